@@ -1,0 +1,508 @@
+// Black-box tests of zelvanor: each case lays out the five input files in a
+// fresh folder, runs the program there and compares standard output, standard
+// error, both on one shared file, and the exit status, byte for byte.
+//
+// The program to run defaults to the one built beside these tests; the
+// environment can name another and a command to run it with:
+//   ZELVANOR_PROGRAM   path of the program
+//   ZELVANOR_LAUNCHER  words put in front of it, split at blanks (e.g. wine)
+//   ZELVANOR_CRLF      1 when the program ends its lines with CR LF (Windows);
+//                      each CR LF it writes then reads as one line end
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+// --- Settings -------------------------------------------------------------
+
+std::string setting(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : fallback;
+}
+
+std::vector<std::string> command()
+{
+    std::vector<std::string> words;
+    std::istringstream launcher(setting("ZELVANOR_LAUNCHER", ZELVANOR_LAUNCHER));
+    for (std::string word; launcher >> word;)
+        words.push_back(word);
+    words.push_back(fs::absolute(setting("ZELVANOR_PROGRAM", ZELVANOR_PROGRAM)).string());
+    return words;
+}
+
+bool crlf()
+{
+    return setting("ZELVANOR_CRLF", ZELVANOR_CRLF ? "1" : "0") == "1";
+}
+
+// --- Running the program --------------------------------------------------
+
+// A fresh folder: work/ is the program's current directory, the files that
+// feed and catch its standard streams lie beside it.
+struct Folder {
+    fs::path base;
+    fs::path work;
+    Folder()
+    {
+        std::string name = (fs::temp_directory_path() / "zelvanor-XXXXXX").string();
+        base = mkdtemp(name.data());
+        work = base / "work";
+        fs::create_directory(work);
+    }
+    ~Folder() { fs::remove_all(base); }
+};
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Reads the program's line ends back as "\n".
+std::string lineEnds(std::string text)
+{
+    if (!crlf())
+        return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+// Starts the program in dir with the given descriptors as its standard
+// streams; a descriptor of -1 leaves that stream closed.
+pid_t start(const fs::path& dir, int in, int out, int err)
+{
+    std::vector<std::string> words = command();
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        int fds[3] = {in, out, err};
+        int copies[3];
+        for (int i = 0; i < 3; ++i)
+            copies[i] = fds[i] < 0 ? -1 : fcntl(fds[i], F_DUPFD, 10);
+        for (int i = 0; i < 3; ++i) {
+            if (copies[i] < 0)
+                close(i);
+            else
+                dup2(copies[i], i);
+        }
+        for (int fd = 3; fd < 1024; ++fd)
+            close(fd);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int finish(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+// Runs the program in folder with input on standard input; shared puts
+// standard output and standard error on one file, into out.
+Result run(const Folder& folder, const std::string& input, bool shared = false)
+{
+    writeFile(folder.base / "in", input);
+    int in = open((folder.base / "in").c_str(), O_RDONLY);
+    int out = open((folder.base / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = shared ? out : open((folder.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int status = finish(start(folder.work, in, out, err));
+    close(in);
+    close(out);
+    if (!shared)
+        close(err);
+    return {lineEnds(readFile(folder.base / "out")),
+            shared ? "" : lineEnds(readFile(folder.base / "err")), status};
+}
+
+// --- What the program prints ----------------------------------------------
+
+const std::string MISSING = "Nincs meg a fajl\n";
+const std::string MORE = "Figyelmeztetes! Tobb elem van, mint 100. A tobbi kimarad.\n";
+const std::string OUTPUT_FAILED = "Hiba! A kimenet irasa nem sikerult.\n";
+
+std::string size(const std::string& text)
+{
+    return "Hiba! Nem egesz szam vagy nagyobb, mint 100: " + text + "\n";
+}
+
+std::string fewer(int declared, int got)
+{
+    return "Figyelmeztetes! Kevesebb elem van. Megadott " + std::to_string(declared) +
+           " helyett csak " + std::to_string(got) + " erteket sikerult beolvasni.\n";
+}
+
+// prefix1 after prefix2 after ... : "w1 w2 w3 " for numbered(3, "w", " ")
+std::string numbered(int n, const std::string& prefix, const std::string& suffix)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += prefix + std::to_string(i) + suffix;
+    return text;
+}
+
+std::string times(int n, const std::string& text)
+{
+    std::string all;
+    for (int i = 0; i < n; ++i)
+        all += text;
+    return all;
+}
+
+// The five readers in the order the program runs them: the file each reads,
+// the heading before it, and what it prints for the files of the worked example.
+struct Reader {
+    const char* file;
+    const char* heading;
+    const char* sample;
+    const char* printed;
+};
+
+const Reader READERS[5] = {
+    {"f_str_in.txt", "getStringFromFile: \n", "apple pear", "apple\n\n"},
+    {"f_arrayN_in.txt", "getArrayFromFileN: \n", "3\nred green blue", "3\nred; green; blue; \n\n"},
+    {"f_array_in.txt", "getArrayFromFile: \n", "one two\nthree", "3\none; two; three; \n\n"},
+    {"f_arraysNM_in.txt", "getArraysFromFileNM: \n", "2 3\na b c\nd e f",
+     "2\n3\na; b; c; \nd; e; f; \n\n"},
+    {"f_arrays_in.txt", "getArraysFromFile: \n", "x y\nz", "2\n2\nx; y; \nz; ; \n\n"},
+};
+
+const std::string BANNER = "ZELVANOR\n\n";
+const std::string CLOSING = "\n\n --- Vege --- ";
+
+// The whole transcript when reader `failing` (or none, at 5) ends the run.
+std::string transcript(int failing = 5)
+{
+    std::string text = BANNER;
+    for (int k = 0; k < 5; ++k) {
+        text += READERS[k].heading;
+        if (k == failing)
+            return text;
+        text += READERS[k].printed;
+    }
+    return text + CLOSING;
+}
+
+void layOut(const Folder& folder)
+{
+    for (const Reader& reader : READERS)
+        writeFile(folder.work / reader.file, reader.sample);
+}
+
+// --- The tables -----------------------------------------------------------
+
+// One case: the bytes of one reader's file (none: no file), what that reader's
+// part of the transcript holds after its heading, what it writes on standard
+// error, and the exit status (1: the run ends in this reader).
+struct Case {
+    const char* name;
+    std::optional<std::string> input;
+    std::string printed;
+    std::string err;
+    int status;
+};
+
+// Runs every case of one reader's table, the other four files as in the worked example.
+void check(int reader, const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        layOut(folder);
+        fs::path file = folder.work / READERS[reader].file;
+        if (c.input)
+            writeFile(file, *c.input);
+        else
+            fs::remove(file);
+
+        std::string before = BANNER;
+        for (int k = 0; k < reader; ++k)
+            before += std::string(READERS[k].heading) + READERS[k].printed;
+        before += READERS[reader].heading;
+        std::string after = c.printed;
+        if (c.status == 0) {
+            for (int k = reader + 1; k < 5; ++k)
+                after += std::string(READERS[k].heading) + READERS[k].printed;
+            after += CLOSING;
+        }
+
+        Result separate = run(folder, "\n");
+        EXPECT_EQ(separate.out, before + after);
+        EXPECT_EQ(separate.err, c.err);
+        EXPECT_EQ(separate.status, c.status);
+        Result shared = run(folder, "\n", true);
+        EXPECT_EQ(shared.out, before + c.err + after);
+    }
+}
+
+TEST(Driver, WorkedExample)
+{
+    check(0, {{"the worked example", "apple pear", "apple\n\n", "", 0}});
+}
+
+TEST(GetStringFromFile, Table)
+{
+    check(0, {
+        {"first word", "  alma korte", "alma\n\n", "", 0},
+        {"word at the end of a line", "alma\r\nkorte\r\n", "alma\n\n", "", 0},
+        {"empty file", "", "\n\n", "", 0},
+        {"only the six whitespace bytes", " \t\n\v\f\r", "\n\n", "", 0},
+        {"NUL, byte 26 and bytes 128 to 255 belong to words",
+         "\x1a"s + "\0"s + "\x85\xa0\xe9,;!\n", "\x1a"s + "\0"s + "\x85\xa0\xe9,;!\n\n", "", 0},
+        {"missing file", std::nullopt, "", MISSING, 1},
+    });
+}
+
+TEST(GetArrayFromFileN, Table)
+{
+    check(1, {
+        {"declared count, then words over several lines", "4\na b\n\n c\td", "4\na; b; c; d; \n\n", "", 0},
+        {"CR LF line ends", "2\r\nx\r\ny\r\n", "2\nx; y; \n\n", "", 0},
+        {"whitespace before the count, sign, text after it", " \t+2 apples\nx y", "2\nx; y; \n\n", "", 0},
+        {"words after the declared count are left", "2\na b c d e", "2\na; b; \n\n", "", 0},
+        {"count 0", "0\nx", "0\n\n\n", "", 0},
+        {"count 0 ending in CR LF", "0\r\nx", "0\n\n\n", "", 0},
+        {"count 100", "100\n" + numbered(100, "w", " "), "100\n" + numbered(100, "w", "; ") + "\n\n", "", 0},
+        {"negative count reads nothing", "-3\nx y z", "-3\n\n\n", "", 0},
+        {"smallest int", "-2147483648\nx", "-2147483648\n\n\n", "", 0},
+        {"fewer words than declared", "5\na b c", "3\na; b; c; \n\n", fewer(5, 3), 0},
+        {"fewer words, final line end", "4\na b c\n", "3\na; b; c; \n\n", fewer(4, 3), 0},
+        {"only the count", "3", "0\n\n\n", fewer(3, 0), 0},
+        {"count 101", "101\nx", "", size("101"), 1},
+        {"count 00", "00\nx", "", size("00"), 1},
+        {"count 0 after a blank", " 0\n", "", size(" 0"), 1},
+        {"count 0 before a blank", "0 \n", "", size("0 "), 1},
+        {"count 0 with text", "0 apples\n", "", size("0 apples"), 1},
+        {"count 0 and a CR that ends the file", "0\r", "", size("0\r"), 1},
+        {"not a number, CR LF dropped from the echo", "abc\r\nx", "", size("abc"), 1},
+        {"empty first line", "\n1\nx", "", size(""), 1},
+        {"empty file", "", "", size(""), 1},
+        {"beyond the int range", "2147483648\nx", "", size("2147483648"), 1},
+        {"below the int range", "-2147483649\nx", "", size("-2147483649"), 1},
+        {"far beyond the int range", "99999999999999999999999\nx", "", size("99999999999999999999999"), 1},
+        {"missing file", std::nullopt, "", MISSING, 1},
+    });
+}
+
+TEST(GetArrayFromFile, Table)
+{
+    check(2, {
+        {"words over lines", "a b\nc", "3\na; b; c; \n\n", "", 0},
+        {"final line end", "a b\nc\n", "3\na; b; c; \n\n", "", 0},
+        {"every whitespace byte separates", "a\tb\vc\fd\re\r\nf  g", "7\na; b; c; d; e; f; g; \n\n", "", 0},
+        {"empty file", "", "0\n\n\n", "", 0},
+        {"blank lines only", "\n  \n\t\r\n", "0\n\n\n", "", 0},
+        {"100 words", numbered(100, "w", "\n"), "100\n" + numbered(100, "w", "; ") + "\n\n", "", 0},
+        {"101 words", numbered(101, "w", " "), "100\n" + numbered(100, "w", "; ") + "\n\n", MORE, 0},
+        {"missing file", std::nullopt, "", MISSING, 1},
+    });
+}
+
+TEST(GetArraysFromFileNM, Table)
+{
+    const std::string abcdef = "2\n3\na; b; c; \nd; e; f; \n\n";
+    check(3, {
+        {"two lines of three", "2 3\na b c\nd e f\n", abcdef, "", 0},
+        {"all on one line", "2 3\na b c d e f", abcdef, "", 0},
+        {"one word a line", "2 3\na\nb\nc\nd\ne\nf\n", abcdef, "", 0},
+        {"blank lines before the header, CR LF", "\r\n\n 2 3\r\na b c\r\nd e f\r\n", abcdef, "", 0},
+        {"text after the column count", "2 3 extra\na b c d e f", abcdef, "", 0},
+        {"the file ends inside the last row", "2 3\nd e f a b", "2\n3\nd; e; f; \na; b; ; \n\n", "", 0},
+        {"fewer rows", "3 2\na b", "1\n2\na; b; \n\n", fewer(3, 1), 0},
+        {"fewer rows, final line end", "3 2\na b\n", "1\n2\na; b; \n\n", fewer(3, 1), 0},
+        {"two rows of three", "3 2\na b\nc d\n", "2\n2\na; b; \nc; d; \n\n", fewer(3, 2), 0},
+        {"only the header", "2 3", "0\n3\n\n", fewer(2, 0), 0},
+        {"only the header and its line end", "2 3\n", "0\n3\n\n", fewer(2, 0), 0},
+        {"no rows", "0 5\n", "0\n5\n\n", "", 0},
+        {"negative row count", "-1 5\na", "-1\n5\n\n", "", 0},
+        {"negative column count", "3 -2\n", "3\n-2\n\n\n\n\n", "", 0},
+        {"negative column count, no line end", "3 -2", "1\n-2\n\n\n", fewer(3, 1), 0},
+        {"full grid", "100 100\n" + times(100, numbered(100, "w", " ") + "\n"),
+         "100\n100\n" + times(100, numbered(100, "w", "; ") + "\n") + "\n", "", 0},
+        {"empty file", "", "", size("0"), 1},
+        {"row count not a number", "x 2\na b", "", size("0"), 1},
+        {"row count 101", "101 2\n", "", size("101"), 1},
+        {"row count beyond the int range", "2147483648 1\na", "", size("0"), 1},
+        {"row count below the int range", "-2147483649 1\na", "", size("0"), 1},
+        {"column count 150", "2 150\n", "", size(" 150"), 1},
+        {"column count 0", "2 0\n", "", size(" 0"), 1},
+        {"column count 0, CR LF", "2 0\r\n", "", size(" 0"), 1},
+        {"column count on the next line", "2\n3\na b c", "", size(""), 1},
+        {"column count not a number", "2 three\n", "", size(" three"), 1},
+        {"column count beyond the int range", "1 2147483648\na", "", size(" 2147483648"), 1},
+        {"missing file", std::nullopt, "", MISSING, 1},
+    });
+}
+
+TEST(GetArraysFromFile, Table)
+{
+    const std::string xyz = "2\n2\nx; y; \nz; ; \n\n";
+    const std::string w100 = numbered(100, "w", "; ");
+    check(4, {
+        {"two lines", "x y\nz", xyz, "", 0},
+        {"final line end", "x y\nz\n", xyz, "", 0},
+        {"CR LF line ends", "x y\r\nz\r\n", xyz, "", 0},
+        {"empty line is a row", "a\n\nb c", "3\n2\na; ; \n; ; \nb; c; \n\n", "", 0},
+        {"line of blanks is a row", "a\n \t\r\nb", "3\n1\na; \n; \nb; \n\n", "", 0},
+        {"a lone CR separates words", "a\rb\n", "1\n2\na; b; \n\n", "", 0},
+        {"empty file", "", "0\n0\n\n", "", 0},
+        {"one line end", "\n", "1\n0\n\n\n", "", 0},
+        {"100 lines", numbered(100, "r", "\n"), "100\n1\n" + numbered(100, "r", "; \n") + "\n", "", 0},
+        {"101 lines", numbered(101, "r", "\n"), "100\n1\n" + numbered(100, "r", "; \n") + "\n", MORE, 0},
+        {"an empty 101st line", numbered(100, "r", "\n") + "\n",
+         "100\n1\n" + numbered(100, "r", "; \n") + "\n", MORE, 0},
+        {"100 words on a line", numbered(100, "w", " ") + "\nz", "2\n100\n" + w100 + "\nz; " + times(99, "; ") + "\n\n", "", 0},
+        {"101 words on a line", numbered(101, "w", " ") + "\nz", "2\n100\n" + w100 + "\nz; " + times(99, "; ") + "\n\n", MORE, 0},
+        {"too many lines and words: one warning", times(101, numbered(101, "w", " ") + "\n"),
+         "100\n100\n" + times(100, w100 + "\n") + "\n", MORE, 0},
+        {"missing file", std::nullopt, "", MISSING, 1},
+    });
+}
+
+// --- Around the readers ---------------------------------------------------
+
+TEST(Driver, StandardInputAtItsEnd)
+{
+    Folder folder;
+    layOut(folder);
+    Result r = run(folder, "");
+    EXPECT_EQ(r.out, transcript());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Driver, SampleFiles)
+{
+    Folder folder;
+    for (const Reader& reader : READERS)
+        fs::copy_file(fs::path(ZELVANOR_EXAMPLES) / reader.file, folder.work / reader.file);
+    Result r = run(folder, "\n");
+    EXPECT_EQ(r.out, transcript());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Driver, DirectoryInPlaceOfAFile)
+{
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(READERS[k].file);
+        Folder folder;
+        layOut(folder);
+        fs::remove(folder.work / READERS[k].file);
+        fs::create_directory(folder.work / READERS[k].file);
+        Result r = run(folder, "\n");
+        EXPECT_EQ(r.out, transcript(k));
+        EXPECT_EQ(r.err, MISSING);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+// The closing text reaches a pipe while the program still waits for its line.
+TEST(Driver, ClosingTextIsOutBeforeThePause)
+{
+    Folder folder;
+    layOut(folder);
+    int input[2], output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    pid_t pid = start(folder.work, input[0], output[1], output[1]);
+    close(input[0]);
+    close(output[1]);
+
+    std::string got;
+    std::string want = transcript();
+    char buffer[4096];
+    pollfd ready = {output[0], POLLIN, 0};
+    while (got.size() < want.size() && poll(&ready, 1, 60000) > 0) {
+        ssize_t n = read(output[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got += lineEnds(std::string(buffer, static_cast<std::size_t>(n)));
+    }
+    EXPECT_EQ(got, want);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program did not wait for its line";
+
+    ASSERT_EQ(write(input[1], "\n", 1), 1);
+    close(input[1]);
+    EXPECT_EQ(finish(pid), 0);
+    EXPECT_EQ(read(output[0], buffer, sizeof buffer), 0) << "output after the line was read";
+    close(output[0]);
+}
+
+// Standard output that can't be written never ends in exit status 0.
+TEST(Driver, OutputFailure)
+{
+    struct {
+        const char* name;
+        bool full;
+        bool strMissing;
+        std::string err;
+    } cases[] = {
+        {"/dev/full", true, false, OUTPUT_FAILED},
+        {"closed", false, false, OUTPUT_FAILED},
+        {"/dev/full and a missing file", true, true, MISSING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        layOut(folder);
+        if (c.strMissing)
+            fs::remove(folder.work / READERS[0].file);
+        writeFile(folder.base / "in", "\n");
+        int in = open((folder.base / "in").c_str(), O_RDONLY);
+        int out = c.full ? open("/dev/full", O_WRONLY) : -1;
+        int err = open((folder.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int status = finish(start(folder.work, in, out, err));
+        close(in);
+        close(err);
+        if (out >= 0)
+            close(out);
+        EXPECT_EQ(lineEnds(readFile(folder.base / "err")), c.err);
+        EXPECT_EQ(status, 1);
+    }
+}
+
+}  // namespace
