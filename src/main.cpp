@@ -67,7 +67,12 @@ void openInput(const std::string& filename, std::ifstream& in)
 // isSpace: tells whether c is one of the six whitespace bytes
 bool isSpace(int c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    switch (c) {
+    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // isWordByte: tells whether c is a byte that belongs to a word: anything but whitespace
@@ -82,12 +87,28 @@ bool isDigit(int c)
     return c >= '0' && c <= '9';
 }
 
+// peekByte: the next byte of in, left in place; EOF at the end of the input, which then
+// sets the stream's end-of-file state, as in.peek() does
+int peekByte(std::istream& in)
+{
+    int c = in.rdbuf()->sgetc();
+    if (c == EOF)
+        in.setstate(std::ios::eofbit);
+    return c;
+}
+
+// takeByte: takes the next byte of in, once peekByte has shown that there is one
+char takeByte(std::istream& in)
+{
+    return static_cast<char>(in.rdbuf()->sbumpc());
+}
+
 // hasWord: skips whitespace, line ends included, and tells whether a word follows
 bool hasWord(std::istream& in)
 {
-    while (isSpace(in.peek()))
-        in.get();
-    return in.peek() != EOF;
+    while (isSpace(peekByte(in)))
+        takeByte(in);
+    return peekByte(in) != EOF;
 }
 
 // readWord: reads the next word into word; false, with word untouched, when no word is left
@@ -96,17 +117,17 @@ bool readWord(std::istream& in, std::string& word)
     if (!hasWord(in))
         return false;
     word.clear();
-    while (isWordByte(in.peek()))
-        word += static_cast<char>(in.get());
+    while (isWordByte(peekByte(in)))
+        word += takeByte(in);
     return true;
 }
 
 // hasWordOnLine: skips whitespace up to the line feed and tells whether a word follows on this line
 bool hasWordOnLine(std::istream& in)
 {
-    while (in.peek() != '\n' && isSpace(in.peek()))
-        in.get();
-    return isWordByte(in.peek());
+    while (peekByte(in) != '\n' && isSpace(peekByte(in)))
+        takeByte(in);
+    return isWordByte(peekByte(in));
 }
 
 // readWordOnLine: reads the next word of this line into word; false, with word untouched, at the line's end
@@ -122,7 +143,7 @@ void skipLine(std::istream& in)
 }
 
 // readLine: reads the rest of this line into line, without its line feed or a carriage return
-// just before it; false, with line untouched, when no byte is left
+// just before it; false when no byte is left
 bool readLine(std::istream& in, std::string& line)
 {
     if (!std::getline(in, line))
@@ -137,16 +158,16 @@ bool readLine(std::istream& in, std::string& line)
 bool readInt(std::istream& in, int& value)
 {
     const long long limit = std::numeric_limits<int>::max() + 1LL;
-    while (isSpace(in.peek()))
-        in.get();
-    bool negative = in.peek() == '-';
-    if (negative || in.peek() == '+')
-        in.get();
-    if (!isDigit(in.peek()))
+    while (isSpace(peekByte(in)))
+        takeByte(in);
+    bool negative = peekByte(in) == '-';
+    if (negative || peekByte(in) == '+')
+        takeByte(in);
+    if (!isDigit(peekByte(in)))
         return false;
     long long number = 0;
-    while (isDigit(in.peek())) {
-        int digit = in.get() - '0';
+    while (isDigit(peekByte(in))) {
+        int digit = takeByte(in) - '0';
         if (number <= limit)
             number = number * 10 + digit;
     }
@@ -256,7 +277,7 @@ void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][M
     M = 0;
     bool more = false;
     int i = 0;
-    while (i < MAXN && in.peek() != EOF) {
+    while (i < MAXN && peekByte(in) != EOF) {
         int j = 0;
         while (j < MAXN && readWordOnLine(in, arr[i][j]))
             ++j;
@@ -267,38 +288,46 @@ void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][M
             M = j;
         ++i;
     }
-    if (in.peek() != EOF)
+    if (peekByte(in) != EOF)
         more = true;
     if (more)
         warnMore();
     N = i;
 }
 
-// printList: writes the count and the first count entries of a list, each followed by "; "
+// joined: the first count entries of a list, each followed by "; ", as one line of text
+std::string joined(int count, const std::string arr[])
+{
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        line += arr[i];
+        line += ';';
+        line += ' ';
+    }
+    return line;
+}
+
+// printList: writes the count, then the first count entries of a list on one line
 void printList(int count, const std::string arr[])
 {
     std::cout << count << std::endl;
-    for (int i = 0; i < count; ++i)
-        std::cout << arr[i] << "; ";
-    std::cout << std::endl << std::endl;
+    std::cout << joined(count, arr) << std::endl << std::endl;
 }
 
-// printGrid: writes the two counts, then one line for each of the first rows rows of a grid,
-// holding its first columns cells, each followed by "; "
+// printGrid: writes the two counts, then the first rows rows of a grid, each on a line of its
+// own with its first columns cells
 void printGrid(int rows, int columns, const std::string arr[][MAXN])
 {
     std::cout << rows << std::endl << columns << std::endl;
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j)
-            std::cout << arr[i][j] << "; ";
-        std::cout << std::endl;
-    }
+    for (int i = 0; i < rows; ++i)
+        std::cout << joined(columns, arr[i]) << std::endl;
     std::cout << std::endl;
 }
 
 // main: runs the five readers on their files, prints what each got, and waits for Enter
 int main()
 {
+    std::ios::sync_with_stdio(false);  // cout keeps its own buffer instead of handing C's stdio every piece
     std::string s;
     int N = 0, N2 = 0, S = 0, O = 0, S2 = 0, O2 = 0;
     auto tomb = std::make_unique<std::string[]>(MAXN);
