@@ -1,0 +1,360 @@
+// Generated inputs with a known answer: each round draws the five input files
+// from a seeded generator, together with what the program must print for them.
+// The answer comes from how the files were built (which words, which counts,
+// which layout), never from a second copy of the readers.
+//
+//   ZELVANOR_SEED    the first round's seed (printed; a failure names its round's)
+//   ZELVANOR_ROUNDS  how many rounds at most (they also stop after a few seconds)
+
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <iostream>
+#include <random>
+
+namespace {
+
+// Random choices, the same on every platform for the same seed.
+struct Dice {
+    std::mt19937 engine;
+    explicit Dice(std::uint32_t seed) : engine(seed) {}
+    int below(int n) { return static_cast<int>(engine() % static_cast<std::uint32_t>(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <typename T>
+    T pick(std::initializer_list<T> items) { return items.begin()[below(static_cast<int>(items.size()))]; }
+};
+
+const std::string SPACES = " \t\n\v\f\r";
+
+bool isSpace(char c)
+{
+    return SPACES.find(c) != std::string::npos;
+}
+
+// A word: any bytes but whitespace, NUL and bytes 128 to 255 included.
+std::string word(Dice& dice)
+{
+    int length = dice.chance(5) ? dice.between(16, 300) : dice.between(1, 6);
+    std::string text;
+    while (static_cast<int>(text.size()) < length) {
+        char c = static_cast<char>(dice.below(256));
+        if (!isSpace(c))
+            text += c;
+    }
+    return text;
+}
+
+// A run of whitespace; without line feeds when inLine.
+std::string gap(Dice& dice, bool inLine)
+{
+    const std::string bytes = inLine ? " \t\v\f\r" : SPACES;
+    std::string text;
+    for (int n = dice.chance(70) ? 1 : dice.between(2, 4); n > 0; --n)
+        text += bytes[static_cast<std::size_t>(dice.below(static_cast<int>(bytes.size())))];
+    return text;
+}
+
+std::vector<std::string> words(Dice& dice, int n)
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < n; ++i)
+        list.push_back(word(dice));
+    return list;
+}
+
+// The words laid out with whitespace between them, and maybe before and after.
+std::string layOutWords(Dice& dice, const std::vector<std::string>& list, bool inLine)
+{
+    std::string text = dice.chance(30) ? gap(dice, inLine) : "";
+    for (std::size_t i = 0; i < list.size(); ++i)
+        text += (i > 0 ? gap(dice, inLine) : "") + list[i];
+    return text + (dice.chance(50) ? gap(dice, inLine) : "");
+}
+
+// How the driver prints count entries of a list: each followed by "; ".
+std::string cells(const std::vector<std::string>& list, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : "") + "; ";
+    return text;
+}
+
+std::string lineEnd(Dice& dice)
+{
+    return dice.pick<std::string>({"\n", "\n", "\r\n"});
+}
+
+// Text that begins with a byte that is not a digit and holds no line feed.
+std::string tail(Dice& dice)
+{
+    if (dice.chance(50))
+        return "";
+    std::string text = gap(dice, true) + word(dice);
+    return dice.chance(50) ? text : dice.pick<std::string>({"x", "!", "abc", ".5"}) + text;
+}
+
+// Decimal digits of n, maybe with leading zeros.
+std::string digits(Dice& dice, long long n)
+{
+    return (dice.chance(10) ? std::string(static_cast<std::size_t>(dice.between(1, 3)), '0') : "") +
+           std::to_string(n);
+}
+
+// The parts of the transcript and of standard error that one reader's file makes.
+struct Part {
+    std::optional<std::string> file;
+    bool directory = false;
+    std::string printed;
+    std::string err;
+    int status = 0;
+};
+
+// Sometimes no file at all, or a directory in its place.
+bool missing(Dice& dice, Part& part)
+{
+    if (!dice.chance(4))
+        return false;
+    part.directory = dice.chance(30);
+    part.err = MISSING;
+    part.status = 1;
+    return true;
+}
+
+// A header line that ends with a CR must keep it: only a CR right before the
+// line feed belongs to the line end.
+std::string endOfHeader(Dice& dice, const std::string& text)
+{
+    std::string end = lineEnd(dice);
+    if (!text.empty() && text.back() == '\r' && end == "\n")
+        end = "\r\n";
+    return end;
+}
+
+Part singleWord(Dice& dice)
+{
+    Part part;
+    if (missing(dice, part))
+        return part;
+    std::vector<std::string> list = words(dice, dice.pick({0, 1, 1, 3}));
+    part.file = layOutWords(dice, list, false);
+    part.printed = (list.empty() ? "" : list[0]) + "\n\n";
+    return part;
+}
+
+// A count line that the counted list rejects, by the way it was made.
+std::string badListCount(Dice& dice)
+{
+    switch (dice.below(5)) {
+    case 0:
+        return dice.pick<std::string>({"", "00", " 0", "0 ", "0 apples", "-0", "+0", "x1", "+", "-", " ", "0\r"});
+    case 1:
+        return digits(dice, dice.between(101, INT_MAX)) + tail(dice);
+    case 2:
+        return dice.pick<std::string>({"2147483648", "-2147483649", "99999999999999999999"}) + tail(dice);
+    case 3:
+        return gap(dice, true) + dice.pick<std::string>({"0", "00", "abc"}) + tail(dice);
+    default:
+        return "q" + word(dice) + tail(dice);
+    }
+}
+
+Part countedList(Dice& dice)
+{
+    Part part;
+    if (missing(dice, part))
+        return part;
+    if (dice.chance(15)) {
+        std::string line = badListCount(dice);
+        part.file = line + (dice.chance(80) ? endOfHeader(dice, line) + layOutWords(dice, words(dice, 2), false) : "");
+        part.err = size(line);
+        part.status = 1;
+        return part;
+    }
+    int n = dice.chance(10) ? 0 : dice.chance(15) ? -dice.between(1, 100) : dice.pick({1, 2, 3, 5, 99, 100, dice.between(1, 100)});
+    if (dice.chance(3))
+        n = INT_MIN;
+    std::string line = "0";
+    if (n != 0)
+        line = (dice.chance(30) ? gap(dice, true) : "") + (n > 0 && dice.chance(10) ? "+" : "") +
+               (n < 0 ? "-" + digits(dice, -static_cast<long long>(n)) : digits(dice, n)) + tail(dice);
+    bool ended = dice.chance(90);
+    int k = !ended ? 0 : n <= 0 ? dice.below(3) : dice.pick({n, n, n + 3, dice.between(0, n)});
+    std::vector<std::string> list = words(dice, k);
+    part.file = line + (ended ? endOfHeader(dice, line) + layOutWords(dice, list, false) : "");
+    int got = n <= 0 ? n : std::min(n, k);
+    part.printed = std::to_string(got) + "\n" + cells(list, std::max(got, 0)) + "\n\n";
+    if (n > 0 && k < n)
+        part.err = fewer(n, k);
+    return part;
+}
+
+Part freeList(Dice& dice)
+{
+    Part part;
+    if (missing(dice, part))
+        return part;
+    int k = dice.pick({0, 1, 2, 7, 99, 100, 101, 102, 250, dice.between(0, 120)});
+    std::vector<std::string> list = words(dice, k);
+    part.file = layOutWords(dice, list, false);
+    if (dice.chance(10))
+        part.file = *part.file + SPACES;
+    int got = std::min(k, 100);
+    part.printed = std::to_string(got) + "\n" + cells(list, got) + "\n\n";
+    if (k > 100)
+        part.err = MORE;
+    return part;
+}
+
+Part countedGrid(Dice& dice)
+{
+    Part part;
+    if (missing(dice, part))
+        return part;
+    std::string lead = dice.chance(30) ? gap(dice, false) : "";
+
+    // The row count, or why it is rejected.
+    int choice = dice.below(100);
+    if (choice < 8) {
+        std::string text = choice < 2 ? "" : choice < 4 ? "x 2" : choice < 6 ? "2147483648 1" : "-2147483649 1";
+        part.file = lead + text + "\n" + "a b";
+        part.err = size("0");
+        part.status = 1;
+        return part;
+    }
+    if (choice < 12) {
+        int rows = dice.between(101, INT_MAX);
+        part.file = lead + digits(dice, rows) + " 2\na b";
+        part.err = size(std::to_string(rows));
+        part.status = 1;
+        return part;
+    }
+    int rows = dice.chance(10) ? 0 : dice.chance(10) ? -dice.between(1, 50) : dice.pick({1, 2, 3, 100, dice.between(1, 100)});
+    std::string header = lead + (rows < 0 ? "-" + digits(dice, -rows) : (dice.chance(10) ? "+" : "") + digits(dice, rows));
+
+    // The text after the row count on its line, and the column count it gives.
+    if (dice.chance(15)) {
+        std::string rest = dice.pick<std::string>({"", " 0", "\t0", " 150", " 101", " 00", " -0", " x", " 2147483648"});
+        part.file = header + rest + (dice.chance(80) ? lineEnd(dice) + "a b c" : "");
+        part.err = size(rest);
+        part.status = 1;
+        return part;
+    }
+    int columns = dice.chance(10) ? -dice.between(1, 5) : dice.pick({1, 2, 3, 100, dice.between(1, 100)});
+    std::string rest = (columns < 0 && dice.chance(30) ? "" : gap(dice, true)) +
+                       (columns < 0 ? "-" + digits(dice, -columns) : digits(dice, columns)) + tail(dice);
+    bool ended = dice.chance(90);
+    header += rest;
+
+    // The words after the header, and how many rows they fill.
+    int full = rows > 0 && columns > 0 ? rows * columns : 0;
+    int count = !ended ? 0 : full == 0 ? dice.below(3) : dice.pick({full, full, full + 5, dice.between(0, full)});
+    std::vector<std::string> list = words(dice, count);
+    part.file = header + (ended ? endOfHeader(dice, header) + layOutWords(dice, list, false) : "");
+
+    int got = rows;
+    if (rows > 0 && columns > 0)
+        got = std::min(rows, (count + columns - 1) / columns);
+    if (rows > 1 && columns < 0 && !ended)
+        got = 1;  // rows without cells read nothing; the header's end is the file's
+    if (got < rows)
+        part.err = fewer(rows, got);
+    part.printed = std::to_string(got) + "\n" + std::to_string(columns) + "\n";
+    for (int i = 0; i < got; ++i) {
+        std::vector<std::string> row;
+        for (int j = 0; j < columns; ++j)
+            if (i * columns + j < count)
+                row.push_back(list[static_cast<std::size_t>(i * columns + j)]);
+        part.printed += cells(row, std::max(columns, 0)) + "\n";
+    }
+    part.printed += "\n";
+    return part;
+}
+
+Part lineGrid(Dice& dice)
+{
+    Part part;
+    if (missing(dice, part))
+        return part;
+    int lines = dice.pick({0, 1, 2, 3, 5, 99, 100, 101, 103});
+    std::vector<std::vector<std::string>> rows;
+    std::string file;
+    for (int i = 0; i < lines; ++i) {
+        int n = dice.chance(3) ? dice.pick({100, 101, 150}) : dice.pick({0, 1, 2, 3, 4});
+        std::vector<std::string> row = words(dice, n);
+        std::string text = n == 0 && dice.chance(50) ? "" : layOutWords(dice, row, true);
+        bool last = i + 1 == lines;
+        std::string end = last && dice.chance(50) ? "" : lineEnd(dice);
+        if (last && text.empty() && end.empty())
+            break;  // no byte is left: no row
+        file += text + end;
+        rows.push_back(row);
+    }
+    part.file = file;
+    int got = std::min(static_cast<int>(rows.size()), 100);
+    int columns = 0;
+    bool more = static_cast<int>(rows.size()) > 100;
+    for (int i = 0; i < got; ++i) {
+        int n = static_cast<int>(rows[static_cast<std::size_t>(i)].size());
+        columns = std::max(columns, std::min(n, 100));
+        more = more || n > 100;
+    }
+    part.printed = std::to_string(got) + "\n" + std::to_string(columns) + "\n";
+    for (int i = 0; i < got; ++i)
+        part.printed += cells(rows[static_cast<std::size_t>(i)], columns) + "\n";
+    part.printed += "\n";
+    if (more)
+        part.err = MORE;
+    return part;
+}
+
+TEST(Generated, KnownAnswers)
+{
+    std::uint32_t seed = static_cast<std::uint32_t>(std::stoul(setting("ZELVANOR_SEED", "20261222")));
+    int rounds = std::stoi(setting("ZELVANOR_ROUNDS", "400"));
+    std::cout << "seed " << seed << " (ZELVANOR_SEED replays it)" << std::endl;
+    auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+
+    int round = 0;
+    for (; round < rounds && std::chrono::steady_clock::now() < stop; ++round) {
+        std::uint32_t roundSeed = seed + static_cast<std::uint32_t>(round);
+        SCOPED_TRACE("round seed " + std::to_string(roundSeed));
+        Dice dice(roundSeed);
+        Part parts[5] = {singleWord(dice), countedList(dice), freeList(dice), countedGrid(dice), lineGrid(dice)};
+
+        Folder folder;
+        std::string out = BANNER;
+        std::string err;
+        int status = 0;
+        for (int k = 0; k < 5; ++k) {
+            fs::path file = folder.work / READERS[k].file;
+            if (parts[k].directory)
+                fs::create_directory(file);
+            else if (parts[k].file)
+                writeFile(file, *parts[k].file);
+            if (status == 0) {
+                out += READERS[k].heading + parts[k].printed;
+                err += parts[k].err;
+                status = parts[k].status;
+            }
+        }
+        if (status == 0)
+            out += CLOSING;
+
+        Result r = run(folder, "\n");
+        EXPECT_EQ(r.out, out);
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.status, status);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    std::cout << round << " rounds" << std::endl;
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#pragma once
+
+// What the black-box tests of zelvanor share: running the built program in a
+// fresh folder and catching its standard streams, its messages, and the
+// transcript of the worked example.
+//
+// The program to run defaults to the one built beside these tests; the
+// environment can name another and a command to run it with:
+//   ZELVANOR_PROGRAM   path of the program
+//   ZELVANOR_LAUNCHER  words put in front of it, split at blanks (e.g. wine)
+//   ZELVANOR_CRLF      1 when the program ends its lines with CR LF (Windows);
+//                      each CR LF it writes then reads as one line end
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+
+// --- Settings -------------------------------------------------------------
+
+inline std::string setting(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : fallback;
+}
+
+inline std::vector<std::string> command()
+{
+    std::vector<std::string> words;
+    std::istringstream launcher(setting("ZELVANOR_LAUNCHER", ZELVANOR_LAUNCHER));
+    for (std::string word; launcher >> word;)
+        words.push_back(word);
+    words.push_back(fs::absolute(setting("ZELVANOR_PROGRAM", ZELVANOR_PROGRAM)).string());
+    return words;
+}
+
+inline bool crlf()
+{
+    return setting("ZELVANOR_CRLF", ZELVANOR_CRLF ? "1" : "0") == "1";
+}
+
+// --- Running the program --------------------------------------------------
+
+// A fresh folder: work/ is the program's current directory, the files that
+// feed and catch its standard streams lie beside it.
+struct Folder {
+    fs::path base;
+    fs::path work;
+    Folder()
+    {
+        std::string name = (fs::temp_directory_path() / "zelvanor-XXXXXX").string();
+        base = mkdtemp(name.data());
+        work = base / "work";
+        fs::create_directory(work);
+    }
+    ~Folder() { fs::remove_all(base); }
+};
+
+inline void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Reads the program's line ends back as "\n".
+inline std::string lineEnds(std::string text)
+{
+    if (!crlf())
+        return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+// Starts the program in dir with the given descriptors as its standard
+// streams; a descriptor of -1 leaves that stream closed.
+inline pid_t start(const fs::path& dir, int in, int out, int err)
+{
+    std::vector<std::string> words = command();
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        int fds[3] = {in, out, err};
+        int copies[3];
+        for (int i = 0; i < 3; ++i)
+            copies[i] = fds[i] < 0 ? -1 : fcntl(fds[i], F_DUPFD, 10);
+        for (int i = 0; i < 3; ++i) {
+            if (copies[i] < 0)
+                close(i);
+            else
+                dup2(copies[i], i);
+        }
+        for (int fd = 3; fd < 1024; ++fd)
+            close(fd);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+inline int finish(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+// Runs the program in folder with input on standard input; shared puts
+// standard output and standard error on one file, into out.
+inline Result run(const Folder& folder, const std::string& input, bool shared = false)
+{
+    writeFile(folder.base / "in", input);
+    int in = open((folder.base / "in").c_str(), O_RDONLY);
+    int out = open((folder.base / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = shared ? out : open((folder.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int status = finish(start(folder.work, in, out, err));
+    close(in);
+    close(out);
+    if (!shared)
+        close(err);
+    return {lineEnds(readFile(folder.base / "out")),
+            shared ? "" : lineEnds(readFile(folder.base / "err")), status};
+}
+
+// --- What the program prints ----------------------------------------------
+
+inline const std::string MISSING = "Nincs meg a fajl\n";
+inline const std::string MORE = "Figyelmeztetes! Tobb elem van, mint 100. A tobbi kimarad.\n";
+inline const std::string OUTPUT_FAILED = "Hiba! A kimenet irasa nem sikerult.\n";
+
+inline std::string size(const std::string& text)
+{
+    return "Hiba! Nem egesz szam vagy nagyobb, mint 100: " + text + "\n";
+}
+
+inline std::string fewer(int declared, int got)
+{
+    return "Figyelmeztetes! Kevesebb elem van. Megadott " + std::to_string(declared) +
+           " helyett csak " + std::to_string(got) + " erteket sikerult beolvasni.\n";
+}
+
+// numbered(3, "w", " ") is "w1 w2 w3 "
+inline std::string numbered(int n, const std::string& prefix, const std::string& suffix)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += prefix + std::to_string(i) + suffix;
+    return text;
+}
+
+// times(3, "; ") is "; ; ; "
+inline std::string times(int n, const std::string& text)
+{
+    std::string all;
+    for (int i = 0; i < n; ++i)
+        all += text;
+    return all;
+}
+
+// The five readers in the order the program runs them: the file each reads,
+// the heading before it, and what it prints for the files of the worked example.
+struct Reader {
+    const char* file;
+    const char* heading;
+    const char* sample;
+    const char* printed;
+};
+
+inline const Reader READERS[5] = {
+    {"f_str_in.txt", "getStringFromFile: \n", "apple pear", "apple\n\n"},
+    {"f_arrayN_in.txt", "getArrayFromFileN: \n", "3\nred green blue", "3\nred; green; blue; \n\n"},
+    {"f_array_in.txt", "getArrayFromFile: \n", "one two\nthree", "3\none; two; three; \n\n"},
+    {"f_arraysNM_in.txt", "getArraysFromFileNM: \n", "2 3\na b c\nd e f",
+     "2\n3\na; b; c; \nd; e; f; \n\n"},
+    {"f_arrays_in.txt", "getArraysFromFile: \n", "x y\nz", "2\n2\nx; y; \nz; ; \n\n"},
+};
+
+inline const std::string BANNER = "ZELVANOR\n\n";
+inline const std::string CLOSING = "\n\n --- Vege --- ";
+
+// The whole transcript when reader `failing` (or none, at 5) ends the run.
+inline std::string transcript(int failing = 5)
+{
+    std::string text = BANNER;
+    for (int k = 0; k < 5; ++k) {
+        text += READERS[k].heading;
+        if (k == failing)
+            return text;
+        text += READERS[k].printed;
+    }
+    return text + CLOSING;
+}
+
+inline void layOut(const Folder& folder)
+{
+    for (const Reader& reader : READERS)
+        writeFile(folder.work / reader.file, reader.sample);
+}
