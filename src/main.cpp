@@ -207,7 +207,6 @@ void getArrayFromFileN(std::string filename, int& N, std::string arr[])
 {
     std::ifstream in;
     openInput(filename, in);
-    N = 0;
     std::string line;
     readLine(in, line);
     N = countFromText(line);
@@ -226,7 +225,6 @@ void getArrayFromFile(std::string filename, int& N, std::string arr[])
 {
     std::ifstream in;
     openInput(filename, in);
-    N = 0;
     int i = 0;
     while (i < MAXN && readWord(in, arr[i]))
         ++i;
@@ -243,7 +241,6 @@ void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[]
     std::ifstream in;
     openInput(filename, in);
     N = 0;
-    M = 0;
     if (!readInt(in, N) || N > MAXN)
         failSize(std::to_string(N));
     std::string rest;
@@ -255,10 +252,10 @@ void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[]
         while (j < M && readWord(in, arr[i][j]))
             ++j;
         if (M > 0 && j == 0)
-            break;
+            break;  // the file ended before this row
         ++i;
         if (in.eof())
-            break;
+            break;  // the file ended in this row
     }
     if (i < N) {
         warnFewer(N, i);
@@ -273,10 +270,9 @@ void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][M
 {
     std::ifstream in;
     openInput(filename, in);
-    N = 0;
-    M = 0;
-    bool more = false;
     int i = 0;
+    int longest = 0;
+    bool more = false;
     while (i < MAXN && peekByte(in) != EOF) {
         int j = 0;
         while (j < MAXN && readWordOnLine(in, arr[i][j]))
@@ -284,8 +280,8 @@ void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][M
         if (hasWordOnLine(in))
             more = true;
         skipLine(in);
-        if (j > M)
-            M = j;
+        if (j > longest)
+            longest = j;
         ++i;
     }
     if (peekByte(in) != EOF)
@@ -293,6 +289,7 @@ void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][M
     if (more)
         warnMore();
     N = i;
+    M = longest;
 }
 
 // joined: the first count entries of a list, each followed by "; ", as one line of text
@@ -327,7 +324,8 @@ void printGrid(int rows, int columns, const std::string arr[][MAXN])
 // main: runs the five readers on their files, prints what each got, and waits for Enter
 int main()
 {
-    std::ios::sync_with_stdio(false);  // cout keeps its own buffer instead of handing C's stdio every piece
+    // cout keeps its own buffer instead of handing every piece to C's stdio
+    std::ios::sync_with_stdio(false);
     std::string s;
     int N = 0, N2 = 0, S = 0, O = 0, S2 = 0, O2 = 0;
     auto tomb = std::make_unique<std::string[]>(MAXN);
