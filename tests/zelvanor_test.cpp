@@ -243,6 +243,7 @@ TEST(Driver, ClosingTextIsOutBeforeThePause)
         got += lineEnds(std::string(buffer, static_cast<std::size_t>(n)));
     }
     EXPECT_EQ(got, want);
+    usleep(200000);
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program did not wait for its line";
 
