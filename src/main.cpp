@@ -55,12 +55,13 @@ void warnMore()
     warn("Figyelmeztetes! Tobb elem van, mint " + std::to_string(MAXN) + ". A tobbi kimarad.");
 }
 
-// openInput: opens filename for reading as bytes, or ends the run if it is not a readable file
+// openInput: opens filename for reading as bytes, or ends the run if it can't be opened or is a
+// directory, which some systems open like a file
 void openInput(const std::string& filename, std::ifstream& in)
 {
-    std::error_code error;
     in.open(filename, std::ios::binary);
-    if (!in.is_open() || std::filesystem::is_directory(filename, error))
+    std::error_code ignored;
+    if (!in.is_open() || std::filesystem::is_directory(filename, ignored))
         fail("Nincs meg a fajl");
 }
 
@@ -130,7 +131,8 @@ bool hasWordOnLine(std::istream& in)
     return isWordByte(peekByte(in));
 }
 
-// readWordOnLine: reads the next word of this line into word; false, with word untouched, at the line's end
+// readWordOnLine: reads the next word of this line into word; false, with word untouched, at the
+// line's end
 bool readWordOnLine(std::istream& in, std::string& word)
 {
     return hasWordOnLine(in) && readWord(in, word);

@@ -27,7 +27,10 @@ struct Dice {
     int between(int low, int high) { return low + below(high - low + 1); }
     bool chance(int percent) { return below(100) < percent; }
     template <typename T>
-    T pick(std::initializer_list<T> items) { return items.begin()[below(static_cast<int>(items.size()))]; }
+    T pick(std::initializer_list<T> items)
+    {
+        return items.begin()[below(static_cast<int>(items.size()))];
+    }
 };
 
 const std::string SPACES = " \t\n\v\f\r";
@@ -100,11 +103,21 @@ std::string tail(Dice& dice)
     return dice.chance(50) ? text : dice.pick<std::string>({"x", "!", "abc", ".5"}) + text;
 }
 
-// Decimal digits of n, maybe with leading zeros.
-std::string digits(Dice& dice, long long n)
+// n in decimal, maybe with leading zeros after its sign.
+std::string number(Dice& dice, long long n)
 {
-    return (dice.chance(10) ? std::string(static_cast<std::size_t>(dice.between(1, 3)), '0') : "") +
-           std::to_string(n);
+    std::string zeros(dice.chance(10) ? static_cast<std::size_t>(dice.between(1, 3)) : 0, '0');
+    return n < 0 ? "-" + zeros + std::to_string(-n) : zeros + std::to_string(n);
+}
+
+// A count for a counted file: mostly small or at the capacity, sometimes 0 or negative.
+int count(Dice& dice, int zeros, int negatives)
+{
+    if (dice.chance(zeros))
+        return 0;
+    if (dice.chance(negatives))
+        return dice.chance(10) ? INT_MIN : -dice.between(1, 100);
+    return dice.pick({1, 2, 3, 5, 99, 100, dice.between(1, 100)});
 }
 
 // The parts of the transcript and of standard error that one reader's file makes.
@@ -153,11 +166,13 @@ std::string badListCount(Dice& dice)
 {
     switch (dice.below(5)) {
     case 0:
-        return dice.pick<std::string>({"", "00", " 0", "0 ", "0 apples", "-0", "+0", "x1", "+", "-", " ", "0\r"});
+        return dice.pick<std::string>(
+            {"", "00", " 0", "0 ", "0 apples", "-0", "+0", "x1", "+", "-", " ", "0\r"});
     case 1:
-        return digits(dice, dice.between(101, INT_MAX)) + tail(dice);
+        return number(dice, dice.between(101, INT_MAX)) + tail(dice);
     case 2:
-        return dice.pick<std::string>({"2147483648", "-2147483649", "99999999999999999999"}) + tail(dice);
+        return dice.pick<std::string>({"2147483648", "-2147483649", "99999999999999999999"}) +
+               tail(dice);
     case 3:
         return gap(dice, true) + dice.pick<std::string>({"0", "00", "abc"}) + tail(dice);
     default:
@@ -172,18 +187,20 @@ Part countedList(Dice& dice)
         return part;
     if (dice.chance(15)) {
         std::string line = badListCount(dice);
-        part.file = line + (dice.chance(80) ? endOfHeader(dice, line) + layOutWords(dice, words(dice, 2), false) : "");
+        part.file = line;
+        if (dice.chance(80))
+            part.file = line + endOfHeader(dice, line) + layOutWords(dice, words(dice, 2), false);
         part.err = size(line);
         part.status = 1;
         return part;
     }
-    int n = dice.chance(10) ? 0 : dice.chance(15) ? -dice.between(1, 100) : dice.pick({1, 2, 3, 5, 99, 100, dice.between(1, 100)});
-    if (dice.chance(3))
-        n = INT_MIN;
+    int n = count(dice, 10, 15);
     std::string line = "0";
-    if (n != 0)
-        line = (dice.chance(30) ? gap(dice, true) : "") + (n > 0 && dice.chance(10) ? "+" : "") +
-               (n < 0 ? "-" + digits(dice, -static_cast<long long>(n)) : digits(dice, n)) + tail(dice);
+    if (n != 0) {
+        std::string lead = dice.chance(30) ? gap(dice, true) : "";
+        std::string sign = n > 0 && dice.chance(10) ? "+" : "";
+        line = lead + sign + number(dice, n) + tail(dice);
+    }
     bool ended = dice.chance(90);
     int k = !ended ? 0 : n <= 0 ? dice.below(3) : dice.pick({n, n, n + 3, dice.between(0, n)});
     std::vector<std::string> list = words(dice, k);
@@ -222,7 +239,7 @@ Part countedGrid(Dice& dice)
     // The row count, or why it is rejected.
     int choice = dice.below(100);
     if (choice < 8) {
-        std::string text = choice < 2 ? "" : choice < 4 ? "x 2" : choice < 6 ? "2147483648 1" : "-2147483649 1";
+        std::string text = dice.pick<std::string>({"", "x 2", "2147483648 1", "-2147483649 1"});
         part.file = lead + text + "\n" + "a b";
         part.err = size("0");
         part.status = 1;
@@ -230,37 +247,42 @@ Part countedGrid(Dice& dice)
     }
     if (choice < 12) {
         int rows = dice.between(101, INT_MAX);
-        part.file = lead + digits(dice, rows) + " 2\na b";
+        part.file = lead + number(dice, rows) + " 2\na b";
         part.err = size(std::to_string(rows));
         part.status = 1;
         return part;
     }
-    int rows = dice.chance(10) ? 0 : dice.chance(10) ? -dice.between(1, 50) : dice.pick({1, 2, 3, 100, dice.between(1, 100)});
-    std::string header = lead + (rows < 0 ? "-" + digits(dice, -rows) : (dice.chance(10) ? "+" : "") + digits(dice, rows));
+    int rows = count(dice, 10, 10);
+    std::string header = lead + (rows >= 0 && dice.chance(10) ? "+" : "") + number(dice, rows);
 
     // The text after the row count on its line, and the column count it gives.
     if (dice.chance(15)) {
-        std::string rest = dice.pick<std::string>({"", " 0", "\t0", " 150", " 101", " 00", " -0", " x", " 2147483648"});
+        std::string rest = dice.pick<std::string>(
+            {"", " 0", "\t0", " 150", " 101", " 00", " -0", " x", " 2147483648"});
         part.file = header + rest + (dice.chance(80) ? lineEnd(dice) + "a b c" : "");
         part.err = size(rest);
         part.status = 1;
         return part;
     }
-    int columns = dice.chance(10) ? -dice.between(1, 5) : dice.pick({1, 2, 3, 100, dice.between(1, 100)});
-    std::string rest = (columns < 0 && dice.chance(30) ? "" : gap(dice, true)) +
-                       (columns < 0 ? "-" + digits(dice, -columns) : digits(dice, columns)) + tail(dice);
+    int columns = dice.chance(10) ? -dice.between(1, 5) : count(dice, 0, 0);
+    // A sign may follow the row count's digits at once; a digit would join them.
+    std::string separator = columns < 0 && dice.chance(30) ? "" : gap(dice, true);
+    std::string rest = separator + number(dice, columns) + tail(dice);
     bool ended = dice.chance(90);
     header += rest;
 
     // The words after the header, and how many rows they fill.
     int full = rows > 0 && columns > 0 ? rows * columns : 0;
-    int count = !ended ? 0 : full == 0 ? dice.below(3) : dice.pick({full, full, full + 5, dice.between(0, full)});
-    std::vector<std::string> list = words(dice, count);
+    int written = 0;
+    if (ended)
+        written = full == 0 ? dice.below(3)
+                            : dice.pick({full, full, full + 5, dice.between(0, full)});
+    std::vector<std::string> list = words(dice, written);
     part.file = header + (ended ? endOfHeader(dice, header) + layOutWords(dice, list, false) : "");
 
     int got = rows;
     if (rows > 0 && columns > 0)
-        got = std::min(rows, (count + columns - 1) / columns);
+        got = std::min(rows, (written + columns - 1) / columns);
     if (rows > 1 && columns < 0 && !ended)
         got = 1;  // rows without cells read nothing; the header's end is the file's
     if (got < rows)
@@ -269,7 +291,7 @@ Part countedGrid(Dice& dice)
     for (int i = 0; i < got; ++i) {
         std::vector<std::string> row;
         for (int j = 0; j < columns; ++j)
-            if (i * columns + j < count)
+            if (i * columns + j < written)
                 row.push_back(list[static_cast<std::size_t>(i * columns + j)]);
         part.printed += cells(row, std::max(columns, 0)) + "\n";
     }
@@ -316,7 +338,7 @@ Part lineGrid(Dice& dice)
 
 TEST(Generated, KnownAnswers)
 {
-    std::uint32_t seed = static_cast<std::uint32_t>(std::stoul(setting("ZELVANOR_SEED", "20261222")));
+    auto seed = static_cast<std::uint32_t>(std::stoul(setting("ZELVANOR_SEED", "20261222")));
     int rounds = std::stoi(setting("ZELVANOR_ROUNDS", "400"));
     std::cout << "seed " << seed << " (ZELVANOR_SEED replays it)" << std::endl;
     auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(8);
@@ -326,7 +348,8 @@ TEST(Generated, KnownAnswers)
         std::uint32_t roundSeed = seed + static_cast<std::uint32_t>(round);
         SCOPED_TRACE("round seed " + std::to_string(roundSeed));
         Dice dice(roundSeed);
-        Part parts[5] = {singleWord(dice), countedList(dice), freeList(dice), countedGrid(dice), lineGrid(dice)};
+        Part parts[5] = {singleWord(dice), countedList(dice), freeList(dice), countedGrid(dice),
+                         lineGrid(dice)};
 
         Folder folder;
         std::string out = BANNER;
