@@ -3,7 +3,8 @@
 // Each reader opens its file, fills storage that the caller owns and closes
 // the file again.  A file that is missing or declares a bad size ends the run
 // with a message on standard error and exit status 1; a file that holds fewer
-// or more entries than fit gets a warning, and the run goes on.
+// entries than it declares, or more than fit, gets a warning, and the run goes
+// on.
 //
 // Files are read as bytes, the same way on every platform: whitespace is
 // exactly the six bytes of isSpace, whatever the locale, and a carriage
