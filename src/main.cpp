@@ -171,7 +171,7 @@ bool readInt(std::istream& in, int& value)
     long long number = 0;
     while (isDigit(peekByte(in))) {
         int digit = takeByte(in) - '0';
-        if (number <= limit)
+        if (number <= limit)  // past the int range it stops growing, so it can't overflow
             number = number * 10 + digit;
     }
     if (negative)
