@@ -105,11 +105,17 @@ char takeByte(std::istream& in)
     return static_cast<char>(in.rdbuf()->sbumpc());
 }
 
-// hasWord: skips whitespace, line ends included, and tells whether a word follows
-bool hasWord(std::istream& in)
+// skipSpace: skips whitespace, line ends included
+void skipSpace(std::istream& in)
 {
     while (isSpace(peekByte(in)))
         takeByte(in);
+}
+
+// hasWord: skips whitespace, line ends included, and tells whether a word follows
+bool hasWord(std::istream& in)
+{
+    skipSpace(in);
     return peekByte(in) != EOF;
 }
 
@@ -161,8 +167,7 @@ bool readLine(std::istream& in, std::string& line)
 bool readInt(std::istream& in, int& value)
 {
     const long long limit = std::numeric_limits<int>::max() + 1LL;
-    while (isSpace(peekByte(in)))
-        takeByte(in);
+    skipSpace(in);
     bool negative = peekByte(in) == '-';
     if (negative || peekByte(in) == '+')
         takeByte(in);
@@ -280,7 +285,7 @@ void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][M
         int j = 0;
         while (j < MAXN && readWordOnLine(in, arr[i][j]))
             ++j;
-        if (hasWordOnLine(in))
+        if (j == MAXN && hasWordOnLine(in))
             more = true;
         skipLine(in);
         if (j > longest)
