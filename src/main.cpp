@@ -1,43 +1,44 @@
 // zelvanor: five ways of reading a plain-text file into memory.
 //
 // Each reader opens its file, fills storage that the caller owns and closes
-// the file again.  A file that is missing or declares a bad size ends the run
-// with a message on standard error and exit status 1; a file that holds fewer
-// entries than it declares, or more than fit, gets a warning, and the run goes
-// on.
+// the file again when its stream goes out of scope.  A file that is missing,
+// can't be read or declares a bad size ends the run with a message on standard
+// error and exit status 1; a file that holds fewer entries than it declares,
+// or more than fit, gets a warning, and the run goes on.
 //
-// Files are read as bytes, the same way on every platform: whitespace is
-// exactly the six bytes of isSpace, whatever the locale, and a carriage
-// return just before a line feed belongs to the line end.
+// Every platform reads the same bytes the same way: files are opened in
+// binary mode, every stream uses the classic locale, so whitespace is exactly
+// blank, tab, line feed, vertical tab, form feed and carriage return, and a
+// carriage return just before a line feed belongs to the line end.
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
 
 const int MAXN = 100;
 
-// fail: writes message and a line end on standard error, then ends the run with exit status 1
-[[noreturn]] void fail(const std::string& message)
-{
-    std::cout.flush();
-    std::cerr << message << std::endl;
-    std::exit(1);
-}
-
-// warn: writes message and a line end on standard error; the run goes on
+// warn: writes message and a line end on standard error; standard output is flushed first, so
+// on a shared console the message stands after everything printed before it
 void warn(const std::string& message)
 {
     std::cout.flush();
     std::cerr << message << std::endl;
 }
 
-// failSize: ends the run because a file declared a size that is not a whole number from 0 to MAXN
+// fail: writes message as warn does, then ends the run with exit status 1
+[[noreturn]] void fail(const std::string& message)
+{
+    warn(message);
+    std::exit(1);
+}
+
+// failSize: ends the run because a file declared a size that is not a whole number up to MAXN
 [[noreturn]] void failSize(const std::string& text)
 {
     fail("Hiba! Nem egesz szam vagy nagyobb, mint " + std::to_string(MAXN) + ": " + text);
@@ -56,171 +57,89 @@ void warnMore()
     warn("Figyelmeztetes! Tobb elem van, mint " + std::to_string(MAXN) + ". A tobbi kimarad.");
 }
 
-// openInput: opens filename for reading as bytes, or ends the run if it can't be opened or is a
-// directory, which some systems open like a file
+// openInput: opens filename for reading, or ends the run when it can't be opened or is a
+// directory (which some systems open like a file)
 void openInput(const std::string& filename, std::ifstream& in)
 {
+    // Binary mode, so that every platform reads the file's own bytes: in text mode Windows
+    // would drop the CR of every CR LF itself and take byte 26 for the end of the file.
     in.open(filename, std::ios::binary);
+    // The classic locale: whitespace is then exactly the six bytes and numbers have no
+    // thousands separators, even in a program that sets another global locale.
+    in.imbue(std::locale::classic());
     std::error_code ignored;
     if (!in.is_open() || std::filesystem::is_directory(filename, ignored))
         fail("Nincs meg a fajl");
 }
 
-// isSpace: tells whether c is one of the six whitespace bytes
-bool isSpace(int c)
+// checkRead: ends the run like a missing file when a read from in failed (its bad state), so
+// that a damaged file never passes for a short one; running out of input is not a failure
+void checkRead(const std::istream& in)
 {
-    switch (c) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
-        return true;
-    default:
-        return false;
-    }
+    if (in.bad())
+        fail("Nincs meg a fajl");
 }
 
-// isWordByte: tells whether c is a byte that belongs to a word: anything but whitespace
-bool isWordByte(int c)
-{
-    return c != EOF && !isSpace(c);
-}
-
-// isDigit: tells whether c is a decimal digit
-bool isDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// peekByte: the next byte of in, left in place; EOF at the end of the input, which then
-// sets the stream's end-of-file state, as in.peek() does
-int peekByte(std::istream& in)
-{
-    int c = in.rdbuf()->sgetc();
-    if (c == EOF)
-        in.setstate(std::ios::eofbit);
-    return c;
-}
-
-// takeByte: takes the next byte of in, once peekByte has shown that there is one
-char takeByte(std::istream& in)
-{
-    return static_cast<char>(in.rdbuf()->sbumpc());
-}
-
-// skipSpace: skips whitespace, line ends included
-void skipSpace(std::istream& in)
-{
-    while (isSpace(peekByte(in)))
-        takeByte(in);
-}
-
-// hasWord: skips whitespace, line ends included, and tells whether a word follows
-bool hasWord(std::istream& in)
-{
-    skipSpace(in);
-    return peekByte(in) != EOF;
-}
-
-// readWord: reads the next word into word; false, with word untouched, when no word is left
-bool readWord(std::istream& in, std::string& word)
-{
-    if (!hasWord(in))
-        return false;
-    word.clear();
-    while (isWordByte(peekByte(in)))
-        word += takeByte(in);
-    return true;
-}
-
-// hasWordOnLine: skips whitespace up to the line feed and tells whether a word follows on this line
-bool hasWordOnLine(std::istream& in)
-{
-    while (peekByte(in) != '\n' && isSpace(peekByte(in)))
-        takeByte(in);
-    return isWordByte(peekByte(in));
-}
-
-// readWordOnLine: reads the next word of this line into word; false, with word untouched, at the
-// line's end
-bool readWordOnLine(std::istream& in, std::string& word)
-{
-    return hasWordOnLine(in) && readWord(in, word);
-}
-
-// skipLine: skips the rest of this line and its line feed
-void skipLine(std::istream& in)
-{
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-}
-
-// readLine: reads the rest of this line into line, without its line feed or a carriage return
-// just before it; false when no byte is left
+// readLine: reads the next line into line, without its line feed or a CR just before it;
+// false when no byte is left
 bool readLine(std::istream& in, std::string& line)
 {
     if (!std::getline(in, line))
         return false;
+    // eof() after a getline that succeeded: the line ended with the file, not with a line feed,
+    // so a CR at its end is an ordinary byte
     if (!in.eof() && !line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
 }
 
-// readInt: reads an int as >> does: skips whitespace, then takes an optional sign and decimal
-// digits; false, with value untouched, when no digit follows or the number does not fit in an int
-bool readInt(std::istream& in, int& value)
-{
-    const long long limit = std::numeric_limits<int>::max() + 1LL;
-    skipSpace(in);
-    bool negative = peekByte(in) == '-';
-    if (negative || peekByte(in) == '+')
-        takeByte(in);
-    if (!isDigit(peekByte(in)))
-        return false;
-    long long number = 0;
-    while (isDigit(peekByte(in))) {
-        int digit = takeByte(in) - '0';
-        if (number <= limit)  // past the int range it stops growing, so it can't overflow
-            number = number * 10 + digit;
-    }
-    if (negative)
-        number = -number;
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-// countFromText: the count that text declares by the atoi rule: whitespace, an optional sign and
-// decimal digits, then anything; ends the run unless the count fits in an int, is at most MAXN,
-// and is not 0 unless text is exactly "0"
+// countFromText: the count at the start of text, read as atoi reads it (whitespace, a sign,
+// digits, then anything); ends the run unless the count fits in an int, is at most MAXN, and
+// is 0 only when text is exactly "0"
 int countFromText(const std::string& text)
 {
-    std::istringstream in(text);
+    std::istringstream number(text);
+    number.imbue(std::locale::classic());
     int count = 0;
-    if (!readInt(in, count) || (count == 0 && text != "0") || count > MAXN)
+    // >> fails when no digit follows and when the number does not fit in an int, where atoi's
+    // result would be undefined
+    if (!(number >> count) || (count == 0 && text != "0") || count > MAXN)
         failSize(text);
     return count;
 }
 
 // getStringFromFile: reads the first word of the file into str; a file without words leaves
-// str as it was, a missing file ends the run
+// str as it was, a missing or unreadable file ends the run.
+// Needs openInput and checkRead, and fail, which they use.
 void getStringFromFile(std::string filename, std::string& str)
 {
     std::ifstream in;
     openInput(filename, in);
-    readWord(in, str);
+    // >> skips whitespace, line ends included, then takes bytes up to the next whitespace;
+    // when no word is left it fails and leaves str untouched
+    in >> str;
+    checkRead(in);
 }
 
-// getArrayFromFileN: reads the count on the first line, then that many words into arr; a bad count
-// or a missing file ends the run, fewer words than declared lower N with a warning, and a negative
-// count reads nothing and stays as it is
+// getArrayFromFileN: reads the count on the first line, then that many words, from line 2 on,
+// into arr.  A bad count, a missing or an unreadable file ends the run; fewer words than
+// declared lower N with a warning; a negative count reads nothing and is handed back as it is.
+// Needs MAXN, openInput, checkRead, readLine, countFromText, warnFewer, and the failSize, fail and
+// warn that they use.
 void getArrayFromFileN(std::string filename, int& N, std::string arr[])
 {
     std::ifstream in;
     openInput(filename, in);
     std::string line;
     readLine(in, line);
+    checkRead(in);
     N = countFromText(line);
     int i = 0;
-    while (i < N && readWord(in, arr[i]))
+    // The read itself is the loop's test: it fails at the end of the words, so nothing is
+    // counted that was not read
+    while (i < N && in >> arr[i])
         ++i;
+    checkRead(in);
     if (i < N) {
         warnFewer(N, i);
         N = i;
@@ -228,43 +147,64 @@ void getArrayFromFileN(std::string filename, int& N, std::string arr[])
 }
 
 // getArrayFromFile: reads every word of the file into arr and their number into N; words past
-// MAXN are left out with a warning, a missing file ends the run
+// MAXN are left out with a warning, a missing or an unreadable file ends the run.
+// Needs MAXN, openInput, checkRead, warnMore, and the fail and warn that they use.
 void getArrayFromFile(std::string filename, int& N, std::string arr[])
 {
     std::ifstream in;
     openInput(filename, in);
     int i = 0;
-    while (i < MAXN && readWord(in, arr[i]))
+    // Not while (!in.eof()): eof() turns true only once a read has run into the end, so such a
+    // loop would count one failed read after the last word, or a final line end, as a word
+    while (i < MAXN && in >> arr[i])
         ++i;
-    if (i == MAXN && hasWord(in))
+    std::string extra;
+    if (i == MAXN && in >> extra)
         warnMore();
+    checkRead(in);
     N = i;
 }
 
 // getArraysFromFileNM: reads the row count N and the column count M from the first line, then
-// the words row after row, M to a row; a bad count or a missing file ends the run, fewer rows than
-// declared lower N with a warning, and a negative row count reads nothing and stays as it is
+// the words row after row, M to a row, whatever the lines.  A bad count, a missing or an
+// unreadable file ends the run; fewer rows than declared lower N with a warning; a negative row
+// count reads nothing and is handed back as it is.
+// Needs MAXN, openInput, checkRead, readLine, countFromText, failSize, warnFewer, and the fail and
+// warn that they use.
 void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[][MAXN])
 {
     std::ifstream in;
     openInput(filename, in);
-    N = 0;
-    if (!readInt(in, N) || N > MAXN)
+    // >> fails, and stores 0 or the int's limit, when no digit follows or the number does not
+    // fit in an int; such a row count is shown as 0
+    if (!(in >> N)) {
+        checkRead(in);
+        failSize("0");
+    }
+    if (N > MAXN)
         failSize(std::to_string(N));
+    // >> stopped right after the row count's last digit and left the rest of line 1 in the
+    // stream, its line feed included: that rest is the column count, so it is read with
+    // getline, which also takes the line feed before the words
     std::string rest;
     readLine(in, rest);
+    checkRead(in);
     M = countFromText(rest);
     int i = 0;
     while (i < N) {
         int j = 0;
-        while (j < M && readWord(in, arr[i][j]))
+        while (j < M && in >> arr[i][j])
             ++j;
         if (M > 0 && j == 0)
-            break;  // the file ended before this row
+            break;  // no word was left for this row
         ++i;
+        // eof() is checked after the row, not before it: it turns true only once a read has
+        // run into the end of the file, so the last word of a file without a final line end
+        // still counts, and then nothing is left for a further row
         if (in.eof())
-            break;  // the file ended in this row
+            break;
     }
+    checkRead(in);
     if (i < N) {
         warnFewer(N, i);
         N = i;
@@ -272,42 +212,58 @@ void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[]
 }
 
 // getArraysFromFile: reads each line of the file as a row of words; N receives the number of
-// rows, M the most words on a row; rows and words past MAXN are left out with a warning,
-// a missing file ends the run
+// rows, M the most words on a row.  Rows and words past MAXN are left out with a warning, a
+// missing or an unreadable file ends the run.
+// Needs MAXN, openInput, checkRead, readLine, warnMore, and the fail and warn that they use.
 void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][MAXN])
 {
     std::ifstream in;
     openInput(filename, in);
+    M = 0;
     int i = 0;
-    int longest = 0;
     bool more = false;
-    while (i < MAXN && peekByte(in) != EOF) {
+    std::string line;
+    std::istringstream words;
+    words.imbue(std::locale::classic());
+    while (readLine(in, line)) {
+        if (i == MAXN) {
+            more = true;  // a 101st line
+            break;
+        }
+        // The words of this line alone, so that they end where the line ends.  The stream is
+        // used again for every line: clear() first, or the end of the last line's words would
+        // still be in its state and every read of this line would fail
+        words.clear();
+        words.str(line);
         int j = 0;
-        while (j < MAXN && readWordOnLine(in, arr[i][j]))
+        while (j < MAXN && words >> arr[i][j])
             ++j;
-        if (j == MAXN && hasWordOnLine(in))
+        std::string extra;
+        if (j == MAXN && words >> extra)
             more = true;
-        skipLine(in);
-        if (j > longest)
-            longest = j;
+        if (j > M)
+            M = j;
         ++i;
     }
-    if (peekByte(in) != EOF)
-        more = true;
+    checkRead(in);
     if (more)
         warnMore();
     N = i;
-    M = longest;
 }
 
 // joined: the first count entries of a list, each followed by "; ", as one line of text
 std::string joined(int count, const std::string arr[])
 {
-    std::string line;
+    std::size_t length = 0;
+    for (int i = 0; i < count; ++i)
+        length += arr[i].size() + 2;
+    std::string line(length, ' ');
+    std::size_t at = 0;
     for (int i = 0; i < count; ++i) {
-        line += arr[i];
-        line += ';';
-        line += ' ';
+        std::copy(arr[i].begin(), arr[i].end(), line.begin() + at);
+        at += arr[i].size();
+        line[at] = ';';
+        at += 2;
     }
     return line;
 }

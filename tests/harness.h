@@ -10,6 +10,9 @@
 //   ZELVANOR_LAUNCHER  words put in front of it, split at blanks (e.g. wine)
 //   ZELVANOR_CRLF      1 when the program ends its lines with CR LF (Windows);
 //                      each CR LF it writes then reads as one line end
+//   ZELVANOR_READ_ERRORS_AS_END  1 when the program's standard library reports a
+//                      failed read as the end of the file (libc++ does), so
+//                      that the read-failure cases can't be checked
 
 #include <cerrno>
 #include <cstdlib>
@@ -50,6 +53,11 @@ inline std::vector<std::string> command()
 inline bool crlf()
 {
     return setting("ZELVANOR_CRLF", ZELVANOR_CRLF ? "1" : "0") == "1";
+}
+
+inline bool readErrorsAsEnd()
+{
+    return setting("ZELVANOR_READ_ERRORS_AS_END", "0") == "1";
 }
 
 // --- Running the program --------------------------------------------------

@@ -205,19 +205,34 @@ TEST(Driver, SampleFiles)
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(Driver, DirectoryInPlaceOfAFile)
+// Puts what make makes in place of each reader's file in turn: every reader must
+// end the run like a missing file.
+void checkUnreadable(void (*make)(const fs::path&))
 {
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(READERS[k].file);
         Folder folder;
         layOut(folder);
         fs::remove(folder.work / READERS[k].file);
-        fs::create_directory(folder.work / READERS[k].file);
+        make(folder.work / READERS[k].file);
         Result r = run(folder, "\n");
         EXPECT_EQ(r.out, transcript(k));
         EXPECT_EQ(r.err, MISSING);
         EXPECT_EQ(r.status, 1);
     }
+}
+
+TEST(Driver, DirectoryInPlaceOfAFile)
+{
+    checkUnreadable([](const fs::path& file) { fs::create_directory(file); });
+}
+
+// A file that opens but fails on its first read: /proc/self/mem has nothing at offset 0.
+TEST(Driver, ReadFailure)
+{
+    if (readErrorsAsEnd())
+        GTEST_SKIP() << "this build's standard library reports a failed read as the end of the file";
+    checkUnreadable([](const fs::path& file) { fs::create_symlink("/proc/self/mem", file); });
 }
 
 // The closing text reaches a pipe while the program still waits for its line.
