@@ -3,15 +3,16 @@
 // The answer comes from how the files were built (which words, which counts,
 // which layout), never from a second copy of the readers.
 //
+// The rounds are shared out between a few tests, which ctest runs side by side.
+//
 //   ZELVANOR_SEED    the first round's seed (printed; a failure names its round's)
-//   ZELVANOR_ROUNDS  how many rounds at most (they also stop after a few seconds)
+//   ZELVANOR_ROUNDS  how many rounds in all (400)
 
 #include "harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <iostream>
@@ -120,13 +121,11 @@ int count(Dice& dice, int zeros, int negatives)
     return dice.pick({1, 2, 3, 5, 99, 100, dice.between(1, 100)});
 }
 
-// The parts of the transcript and of standard error that one reader's file makes.
+// One reader's file (none, or a directory in its place) and its share of the run.
 struct Part {
     std::optional<std::string> file;
     bool directory = false;
-    std::string printed;
-    std::string err;
-    int status = 0;
+    Share share;
 };
 
 // Sometimes no file at all, or a directory in its place.
@@ -135,8 +134,8 @@ bool missing(Dice& dice, Part& part)
     if (!dice.chance(4))
         return false;
     part.directory = dice.chance(30);
-    part.err = MISSING;
-    part.status = 1;
+    part.share.err = MISSING;
+    part.share.status = 1;
     return true;
 }
 
@@ -157,7 +156,7 @@ Part singleWord(Dice& dice)
         return part;
     std::vector<std::string> list = words(dice, dice.pick({0, 1, 1, 3}));
     part.file = layOutWords(dice, list, false);
-    part.printed = (list.empty() ? "" : list[0]) + "\n\n";
+    part.share.printed = (list.empty() ? "" : list[0]) + "\n\n";
     return part;
 }
 
@@ -190,8 +189,8 @@ Part countedList(Dice& dice)
         part.file = line;
         if (dice.chance(80))
             part.file = line + endOfHeader(dice, line) + layOutWords(dice, words(dice, 2), false);
-        part.err = size(line);
-        part.status = 1;
+        part.share.err = size(line);
+        part.share.status = 1;
         return part;
     }
     int n = count(dice, 10, 15);
@@ -206,9 +205,9 @@ Part countedList(Dice& dice)
     std::vector<std::string> list = words(dice, k);
     part.file = line + (ended ? endOfHeader(dice, line) + layOutWords(dice, list, false) : "");
     int got = n <= 0 ? n : std::min(n, k);
-    part.printed = std::to_string(got) + "\n" + cells(list, std::max(got, 0)) + "\n\n";
+    part.share.printed = std::to_string(got) + "\n" + cells(list, std::max(got, 0)) + "\n\n";
     if (n > 0 && k < n)
-        part.err = fewer(n, k);
+        part.share.err = fewer(n, k);
     return part;
 }
 
@@ -223,9 +222,9 @@ Part freeList(Dice& dice)
     if (dice.chance(10))
         part.file = *part.file + SPACES;
     int got = std::min(k, 100);
-    part.printed = std::to_string(got) + "\n" + cells(list, got) + "\n\n";
+    part.share.printed = std::to_string(got) + "\n" + cells(list, got) + "\n\n";
     if (k > 100)
-        part.err = MORE;
+        part.share.err = MORE;
     return part;
 }
 
@@ -241,15 +240,15 @@ Part countedGrid(Dice& dice)
     if (choice < 8) {
         std::string text = dice.pick<std::string>({"", "x 2", "2147483648 1", "-2147483649 1"});
         part.file = lead + text + "\n" + "a b";
-        part.err = size("0");
-        part.status = 1;
+        part.share.err = size("0");
+        part.share.status = 1;
         return part;
     }
     if (choice < 12) {
         int rows = dice.between(101, INT_MAX);
         part.file = lead + number(dice, rows) + " 2\na b";
-        part.err = size(std::to_string(rows));
-        part.status = 1;
+        part.share.err = size(std::to_string(rows));
+        part.share.status = 1;
         return part;
     }
     int rows = count(dice, 10, 10);
@@ -260,8 +259,8 @@ Part countedGrid(Dice& dice)
         std::string rest = dice.pick<std::string>(
             {"", " 0", "\t0", " 150", " 101", " 00", " -0", " x", " 2147483648"});
         part.file = header + rest + (dice.chance(80) ? lineEnd(dice) + "a b c" : "");
-        part.err = size(rest);
-        part.status = 1;
+        part.share.err = size(rest);
+        part.share.status = 1;
         return part;
     }
     int columns = dice.chance(10) ? -dice.between(1, 5) : count(dice, 0, 0);
@@ -286,16 +285,16 @@ Part countedGrid(Dice& dice)
     if (rows > 1 && columns < 0 && !ended)
         got = 1;  // rows without cells read nothing; the header's end is the file's
     if (got < rows)
-        part.err = fewer(rows, got);
-    part.printed = std::to_string(got) + "\n" + std::to_string(columns) + "\n";
+        part.share.err = fewer(rows, got);
+    part.share.printed = std::to_string(got) + "\n" + std::to_string(columns) + "\n";
     for (int i = 0; i < got; ++i) {
         std::vector<std::string> row;
         for (int j = 0; j < columns; ++j)
             if (i * columns + j < written)
                 row.push_back(list[static_cast<std::size_t>(i * columns + j)]);
-        part.printed += cells(row, std::max(columns, 0)) + "\n";
+        part.share.printed += cells(row, std::max(columns, 0)) + "\n";
     }
-    part.printed += "\n";
+    part.share.printed += "\n";
     return part;
 }
 
@@ -327,24 +326,26 @@ Part lineGrid(Dice& dice)
         columns = std::max(columns, std::min(n, 100));
         more = more || n > 100;
     }
-    part.printed = std::to_string(got) + "\n" + std::to_string(columns) + "\n";
+    part.share.printed = std::to_string(got) + "\n" + std::to_string(columns) + "\n";
     for (int i = 0; i < got; ++i)
-        part.printed += cells(rows[static_cast<std::size_t>(i)], columns) + "\n";
-    part.printed += "\n";
+        part.share.printed += cells(rows[static_cast<std::size_t>(i)], columns) + "\n";
+    part.share.printed += "\n";
     if (more)
-        part.err = MORE;
+        part.share.err = MORE;
     return part;
 }
 
-TEST(Generated, KnownAnswers)
+const int SHARDS = 4;
+
+class Generated : public ::testing::TestWithParam<int> {};
+
+TEST_P(Generated, KnownAnswers)
 {
     auto seed = static_cast<std::uint32_t>(std::stoul(setting("ZELVANOR_SEED", "20261222")));
     int rounds = std::stoi(setting("ZELVANOR_ROUNDS", "400"));
     std::cout << "seed " << seed << " (ZELVANOR_SEED replays it)" << std::endl;
-    auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(8);
 
-    int round = 0;
-    for (; round < rounds && std::chrono::steady_clock::now() < stop; ++round) {
+    for (int round = GetParam(); round < rounds; round += SHARDS) {
         std::uint32_t roundSeed = seed + static_cast<std::uint32_t>(round);
         SCOPED_TRACE("round seed " + std::to_string(roundSeed));
         Dice dice(roundSeed);
@@ -352,32 +353,26 @@ TEST(Generated, KnownAnswers)
                          lineGrid(dice)};
 
         Folder folder;
-        std::string out = BANNER;
-        std::string err;
-        int status = 0;
-        for (int k = 0; k < 5; ++k) {
+        std::vector<Share> shares;
+        for (std::size_t k = 0; k < 5; ++k) {
             fs::path file = folder.work / READERS[k].file;
             if (parts[k].directory)
                 fs::create_directory(file);
             else if (parts[k].file)
                 writeFile(file, *parts[k].file);
-            if (status == 0) {
-                out += READERS[k].heading + parts[k].printed;
-                err += parts[k].err;
-                status = parts[k].status;
-            }
+            shares.push_back(parts[k].share);
         }
-        if (status == 0)
-            out += CLOSING;
+        Expected want = expected(shares);
 
         Result r = run(folder, "\n");
-        EXPECT_EQ(r.out, out);
-        EXPECT_EQ(r.err, err);
-        EXPECT_EQ(r.status, status);
+        EXPECT_EQ(r.out, want.out);
+        EXPECT_EQ(r.err, want.err);
+        EXPECT_EQ(r.status, want.status);
         if (::testing::Test::HasFailure())
             break;
     }
-    std::cout << round << " rounds" << std::endl;
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, Generated, ::testing::Range(0, SHARDS));
 
 }  // namespace

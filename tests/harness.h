@@ -1,8 +1,8 @@
 #pragma once
 
 // What the black-box tests of zelvanor share: running the built program in a
-// fresh folder and catching its standard streams, its messages, and the
-// transcript of the worked example.
+// fresh folder and catching its standard streams, what it must print, and the
+// table runner that compares the two.
 //
 // The program to run defaults to the one built beside these tests; the
 // environment can name another and a command to run it with:
@@ -27,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -57,7 +59,7 @@ inline bool crlf()
 
 inline bool readErrorsAsEnd()
 {
-    return setting("ZELVANOR_READ_ERRORS_AS_END", "0") == "1";
+    return setting("ZELVANOR_READ_ERRORS_AS_END", ZELVANOR_READ_ERRORS_AS_END ? "1" : "0") == "1";
 }
 
 // --- Running the program --------------------------------------------------
@@ -147,21 +149,35 @@ struct Result {
     int status;
 };
 
-// Runs the program in folder with input on standard input; shared puts
-// standard output and standard error on one file, into out.
-inline Result run(const Folder& folder, const std::string& input, bool shared = false)
+// Where the program's standard output and standard error go.
+enum class Streams {
+    Apart,   // two files
+    Shared,  // one file, into Result::out, as on a console
+    Full,    // standard output on /dev/full, standard error on a file
+    Closed,  // standard output closed, standard error on a file
+};
+
+// Runs the program in folder with input on standard input.
+inline Result run(const Folder& folder, const std::string& input, Streams streams = Streams::Apart)
 {
     writeFile(folder.base / "in", input);
+    const fs::path outFile = folder.base / "out", errFile = folder.base / "err";
+    auto create = [](const fs::path& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); };
     int in = open((folder.base / "in").c_str(), O_RDONLY);
-    int out = open((folder.base / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = shared ? out : open((folder.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = streams == Streams::Full ? open("/dev/full", O_WRONLY)
+              : streams == Streams::Closed ? -1
+                                           : create(outFile);
+    int err = streams == Streams::Shared ? out : create(errFile);
     int status = finish(start(folder.work, in, out, err));
-    close(in);
-    close(out);
-    if (!shared)
-        close(err);
-    return {lineEnds(readFile(folder.base / "out")),
-            shared ? "" : lineEnds(readFile(folder.base / "err")), status};
+    for (int fd : {in, out, err})
+        if (fd >= 0 && (fd != err || streams != Streams::Shared))
+            close(fd);
+    Result result{"", "", status};
+    if (streams == Streams::Apart || streams == Streams::Shared)
+        result.out = lineEnds(readFile(outFile));
+    if (streams != Streams::Shared)
+        result.err = lineEnds(readFile(errFile));
+    return result;
 }
 
 // --- What the program prints ----------------------------------------------
@@ -200,41 +216,120 @@ inline std::string times(int n, const std::string& text)
 }
 
 // The five readers in the order the program runs them: the file each reads,
-// the heading before it, and what it prints for the files of the worked example.
+// the heading before it, and what it prints for its file in examples/, the
+// worked example.
 struct Reader {
     const char* file;
     const char* heading;
-    const char* sample;
     const char* printed;
 };
 
 inline const Reader READERS[5] = {
-    {"f_str_in.txt", "getStringFromFile: \n", "apple pear", "apple\n\n"},
-    {"f_arrayN_in.txt", "getArrayFromFileN: \n", "3\nred green blue", "3\nred; green; blue; \n\n"},
-    {"f_array_in.txt", "getArrayFromFile: \n", "one two\nthree", "3\none; two; three; \n\n"},
-    {"f_arraysNM_in.txt", "getArraysFromFileNM: \n", "2 3\na b c\nd e f",
-     "2\n3\na; b; c; \nd; e; f; \n\n"},
-    {"f_arrays_in.txt", "getArraysFromFile: \n", "x y\nz", "2\n2\nx; y; \nz; ; \n\n"},
+    {"f_str_in.txt", "getStringFromFile: \n", "apple\n\n"},
+    {"f_arrayN_in.txt", "getArrayFromFileN: \n", "3\nred; green; blue; \n\n"},
+    {"f_array_in.txt", "getArrayFromFile: \n", "3\none; two; three; \n\n"},
+    {"f_arraysNM_in.txt", "getArraysFromFileNM: \n", "2\n3\na; b; c; \nd; e; f; \n\n"},
+    {"f_arrays_in.txt", "getArraysFromFile: \n", "2\n2\nx; y; \nz; ; \n\n"},
 };
 
 inline const std::string BANNER = "ZELVANOR\n\n";
 inline const std::string CLOSING = "\n\n --- Vege --- ";
 
-// The whole transcript when reader `failing` (or none, at 5) ends the run.
-inline std::string transcript(int failing = 5)
+// One reader's share of a run: what it prints after its heading, what it
+// writes on standard error, and the exit status it ends the run with (0: the
+// run goes on).
+struct Share {
+    std::string printed;
+    std::string err;
+    int status = 0;
+};
+
+// The shares of the worked example, the files in examples/.
+inline std::vector<Share> worked()
 {
-    std::string text = BANNER;
-    for (int k = 0; k < 5; ++k) {
-        text += READERS[k].heading;
-        if (k == failing)
-            return text;
-        text += READERS[k].printed;
-    }
-    return text + CLOSING;
+    std::vector<Share> shares;
+    for (const Reader& reader : READERS)
+        shares.push_back({reader.printed, "", 0});
+    return shares;
 }
 
+// What the program must write for the five readers' shares: standard output,
+// standard error, both on one shared file, and the exit status.  The readers
+// after one that ends the run do not run.
+struct Expected {
+    std::string out;
+    std::string err;
+    std::string shared;
+    int status = 0;
+};
+
+inline Expected expected(const std::vector<Share>& shares)
+{
+    Expected e{BANNER, "", BANNER, 0};
+    for (std::size_t k = 0; k < shares.size(); ++k) {
+        const Share& share = shares[k];
+        e.out += READERS[k].heading + share.printed;
+        e.err += share.err;
+        e.shared += READERS[k].heading + share.err + share.printed;
+        if (share.status != 0) {
+            e.status = share.status;
+            return e;
+        }
+    }
+    e.out += CLOSING;
+    e.shared += CLOSING;
+    return e;
+}
+
+// The worked example, but for reader k, which ends the run with err.
+inline Expected failingAt(std::size_t k, const std::string& err)
+{
+    std::vector<Share> shares = worked();
+    shares[k] = {"", err, 1};
+    return expected(shares);
+}
+
+// Copies the five files of the worked example into the program's folder.
 inline void layOut(const Folder& folder)
 {
     for (const Reader& reader : READERS)
-        writeFile(folder.work / reader.file, reader.sample);
+        fs::copy_file(fs::path(ZELVANOR_EXAMPLES) / reader.file, folder.work / reader.file);
+}
+
+// --- The tables -----------------------------------------------------------
+
+// One case: the bytes of one reader's file (none: no file), and that reader's
+// share of the run.
+struct Case {
+    std::string name;
+    std::optional<std::string> input;
+    std::string printed;
+    std::string err;
+    int status;
+};
+
+// Runs every case of one reader's table, the other four files as in the
+// worked example, and compares both streams apart and on one shared file.
+inline void check(std::size_t reader, const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        layOut(folder);
+        fs::path file = folder.work / READERS[reader].file;
+        fs::remove(file);
+        if (c.input)
+            writeFile(file, *c.input);
+        std::vector<Share> shares = worked();
+        shares[reader] = {c.printed, c.err, c.status};
+        Expected want = expected(shares);
+
+        Result apart = run(folder, "\n");
+        EXPECT_EQ(apart.out, want.out);
+        EXPECT_EQ(apart.err, want.err);
+        EXPECT_EQ(apart.status, want.status);
+        Result shared = run(folder, "\n", Streams::Shared);
+        EXPECT_EQ(shared.out, want.shared);
+        EXPECT_EQ(shared.status, want.status);
+    }
 }

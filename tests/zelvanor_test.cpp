@@ -6,62 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// --- The tables -----------------------------------------------------------
-
-// One case: the bytes of one reader's file (none: no file), what that reader's
-// part of the transcript holds after its heading, what it writes on standard
-// error, and the exit status (1: the run ends in this reader).
-struct Case {
-    const char* name;
-    std::optional<std::string> input;
-    std::string printed;
-    std::string err;
-    int status;
-};
-
-// Runs every case of one reader's table, the other four files as in the worked example.
-void check(int reader, const std::vector<Case>& cases)
-{
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Folder folder;
-        layOut(folder);
-        fs::path file = folder.work / READERS[reader].file;
-        if (c.input)
-            writeFile(file, *c.input);
-        else
-            fs::remove(file);
-
-        std::string before = BANNER;
-        for (int k = 0; k < reader; ++k)
-            before += std::string(READERS[k].heading) + READERS[k].printed;
-        before += READERS[reader].heading;
-        std::string after = c.printed;
-        if (c.status == 0) {
-            for (int k = reader + 1; k < 5; ++k)
-                after += std::string(READERS[k].heading) + READERS[k].printed;
-            after += CLOSING;
-        }
-
-        Result separate = run(folder, "\n");
-        EXPECT_EQ(separate.out, before + after);
-        EXPECT_EQ(separate.err, c.err);
-        EXPECT_EQ(separate.status, c.status);
-        Result shared = run(folder, "\n", true);
-        EXPECT_EQ(shared.out, before + c.err + after);
-    }
-}
-
-TEST(Driver, WorkedExample)
-{
-    check(0, {{"the worked example", "apple pear", "apple\n\n", "", 0}});
-}
+// --- One table a reader ---------------------------------------------------
 
 TEST(GetStringFromFile, Table)
 {
@@ -184,40 +135,37 @@ TEST(GetArraysFromFile, Table)
 
 // --- Around the readers ---------------------------------------------------
 
-TEST(Driver, StandardInputAtItsEnd)
+// The files in examples/, with a line on standard input or none at all.
+TEST(Driver, WorkedExample)
 {
-    Folder folder;
-    layOut(folder);
-    Result r = run(folder, "");
-    EXPECT_EQ(r.out, transcript());
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
-}
-
-TEST(Driver, SampleFiles)
-{
-    Folder folder;
-    for (const Reader& reader : READERS)
-        fs::copy_file(fs::path(ZELVANOR_EXAMPLES) / reader.file, folder.work / reader.file);
-    Result r = run(folder, "\n");
-    EXPECT_EQ(r.out, transcript());
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
+    const std::pair<const char*, const char*> inputs[] = {
+        {"a line", "\n"}, {"a line with CR LF", "\r\n"}, {"nothing", ""}};
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(std::string("standard input: ") + name);
+        Folder folder;
+        layOut(folder);
+        Result r = run(folder, input);
+        Expected want = expected(worked());
+        EXPECT_EQ(r.out, want.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
 }
 
 // Puts what make makes in place of each reader's file in turn: every reader must
 // end the run like a missing file.
 void checkUnreadable(void (*make)(const fs::path&))
 {
-    for (int k = 0; k < 5; ++k) {
+    for (std::size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(READERS[k].file);
         Folder folder;
         layOut(folder);
         fs::remove(folder.work / READERS[k].file);
         make(folder.work / READERS[k].file);
         Result r = run(folder, "\n");
-        EXPECT_EQ(r.out, transcript(k));
-        EXPECT_EQ(r.err, MISSING);
+        Expected want = failingAt(k, MISSING);
+        EXPECT_EQ(r.out, want.out);
+        EXPECT_EQ(r.err, want.err);
         EXPECT_EQ(r.status, 1);
     }
 }
@@ -248,7 +196,7 @@ TEST(Driver, ClosingTextIsOutBeforeThePause)
     close(output[1]);
 
     std::string got;
-    std::string want = transcript();
+    std::string want = expected(worked()).out;
     char buffer[4096];
     pollfd ready = {output[0], POLLIN, 0};
     while (got.size() < want.size() && poll(&ready, 1, 60000) > 0) {
@@ -274,13 +222,13 @@ TEST(Driver, OutputFailure)
 {
     struct {
         const char* name;
-        bool full;
+        Streams streams;
         bool strMissing;
         std::string err;
     } cases[] = {
-        {"/dev/full", true, false, OUTPUT_FAILED},
-        {"closed", false, false, OUTPUT_FAILED},
-        {"/dev/full and a missing file", true, true, MISSING},
+        {"/dev/full", Streams::Full, false, OUTPUT_FAILED},
+        {"closed", Streams::Closed, false, OUTPUT_FAILED},
+        {"/dev/full and a missing file", Streams::Full, true, MISSING},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,17 +236,9 @@ TEST(Driver, OutputFailure)
         layOut(folder);
         if (c.strMissing)
             fs::remove(folder.work / READERS[0].file);
-        writeFile(folder.base / "in", "\n");
-        int in = open((folder.base / "in").c_str(), O_RDONLY);
-        int out = c.full ? open("/dev/full", O_WRONLY) : -1;
-        int err = open((folder.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int status = finish(start(folder.work, in, out, err));
-        close(in);
-        close(err);
-        if (out >= 0)
-            close(out);
-        EXPECT_EQ(lineEnds(readFile(folder.base / "err")), c.err);
-        EXPECT_EQ(status, 1);
+        Result r = run(folder, "\n", c.streams);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 1);
     }
 }
 
