@@ -42,13 +42,19 @@ inline std::string setting(const char* name, const char* fallback)
     return value != nullptr ? value : fallback;
 }
 
-inline std::vector<std::string> command()
+inline fs::path program()
+{
+    return fs::absolute(setting("ZELVANOR_PROGRAM", ZELVANOR_PROGRAM));
+}
+
+// The words that start path: the launcher's, then the program's.
+inline std::vector<std::string> command(const fs::path& path)
 {
     std::vector<std::string> words;
     std::istringstream launcher(setting("ZELVANOR_LAUNCHER", ZELVANOR_LAUNCHER));
     for (std::string word; launcher >> word;)
         words.push_back(word);
-    words.push_back(fs::absolute(setting("ZELVANOR_PROGRAM", ZELVANOR_PROGRAM)).string());
+    words.push_back(path.string());
     return words;
 }
 
@@ -65,10 +71,12 @@ inline bool readErrorsAsEnd()
 // --- Running the program --------------------------------------------------
 
 // A fresh folder: work/ is the program's current directory, the files that
-// feed and catch its standard streams lie beside it.
+// feed and catch its standard streams lie beside it.  The program run there
+// is the one under test, unless a test names another.
 struct Folder {
     fs::path base;
     fs::path work;
+    fs::path program = ::program();
     Folder()
     {
         std::string name = (fs::temp_directory_path() / "zelvanor-XXXXXX").string();
@@ -104,18 +112,18 @@ inline std::string lineEnds(std::string text)
     return out;
 }
 
-// Starts the program in dir with the given descriptors as its standard
-// streams; a descriptor of -1 leaves that stream closed.
-inline pid_t start(const fs::path& dir, int in, int out, int err)
+// Starts folder's program in its work/ with the given descriptors as its
+// standard streams; a descriptor of -1 leaves that stream closed.
+inline pid_t start(const Folder& folder, int in, int out, int err)
 {
-    std::vector<std::string> words = command();
+    std::vector<std::string> words = command(folder.program);
     pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
-        if (chdir(dir.c_str()) != 0)
+        if (chdir(folder.work.c_str()) != 0)
             _exit(126);
         int fds[3] = {in, out, err};
         int copies[3];
@@ -168,7 +176,7 @@ inline Result run(const Folder& folder, const std::string& input, Streams stream
               : streams == Streams::Closed ? -1
                                            : create(outFile);
     int err = streams == Streams::Shared ? out : create(errFile);
-    int status = finish(start(folder.work, in, out, err));
+    int status = finish(start(folder, in, out, err));
     for (int fd : {in, out, err})
         if (fd >= 0 && (fd != err || streams != Streams::Shared))
             close(fd);

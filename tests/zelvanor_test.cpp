@@ -191,7 +191,7 @@ TEST(Driver, ClosingTextIsOutBeforeThePause)
     int input[2], output[2];
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(output), 0);
-    pid_t pid = start(folder.work, input[0], output[1], output[1]);
+    pid_t pid = start(folder, input[0], output[1], output[1]);
     close(input[0]);
     close(output[1]);
 
