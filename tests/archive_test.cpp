@@ -1,7 +1,8 @@
 // The handout archive, as a learner gets it: unpacked into an empty folder, it
 // holds one folder named after the program, its version and its platform, with
 // the program, the five sample files beside it, the README and the source; the
-// program started there runs the worked example.
+// program started there runs the worked example.  The README names the archive
+// as it is.
 
 #include "harness.h"
 
@@ -29,6 +30,9 @@ TEST(Archive, UnpacksAndRuns)
     fs::create_directory(unpacked);
     std::string unpack = "cd '" + unpacked.string() + "' && '" ZELVANOR_CMAKE "' -E tar xf '" ZELVANOR_ARCHIVE "'";
     ASSERT_EQ(std::system(unpack.c_str()), 0) << ZELVANOR_ARCHIVE;
+    EXPECT_NE(readFile(ZELVANOR_README).find(fs::path(ZELVANOR_ARCHIVE).filename().string()),
+              std::string::npos)
+        << "the README names another archive";
 
     std::set<std::string> top;
     for (const auto& entry : fs::directory_iterator(unpacked))
