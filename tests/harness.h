@@ -4,8 +4,8 @@
 // fresh folder and catching its standard streams, what it must print, and the
 // table runner that compares the two.
 //
-// The program to run defaults to the one built beside these tests; the
-// environment can name another and a command to run it with:
+// The program to run, and how, default to the build that tests/CMakeLists.txt
+// chose (ZELVANOR_PLATFORM); the environment can name another:
 //   ZELVANOR_PROGRAM   path of the program
 //   ZELVANOR_LAUNCHER  words put in front of it, split at blanks (e.g. wine)
 //   ZELVANOR_CRLF      1 when the program ends its lines with CR LF (Windows);
@@ -177,9 +177,11 @@ inline Result run(const Folder& folder, const std::string& input, Streams stream
                                            : create(outFile);
     int err = streams == Streams::Shared ? out : create(errFile);
     int status = finish(start(folder, in, out, err));
-    for (int fd : {in, out, err})
-        if (fd >= 0 && (fd != err || streams != Streams::Shared))
-            close(fd);
+    close(in);
+    if (out >= 0)
+        close(out);
+    if (err != out)
+        close(err);
     Result result{"", "", status};
     if (streams == Streams::Apart || streams == Streams::Shared)
         result.out = lineEnds(readFile(outFile));
