@@ -265,6 +265,7 @@ std::string joined(int count, const std::string arr[])
         std::copy(arr[i].begin(), arr[i].end(), line.begin() + at);
         at += arr[i].size();
         line[at] = ';';
+        line[at + 1] = ' ';
         at += 2;
     }
     return line;

@@ -20,8 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <poll.h>
-#include <signal.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>

@@ -86,14 +86,16 @@ TEST(Readme, InputFiles)
         Case c{"README.md line " + std::to_string(all[b].line), all[b].text, "", "", 0};
         for (; b + 1 < all.size(); ++b) {
             const Block& next = all[b + 1];
-            if (next.info == "prints")
+            if (next.info == "prints") {
                 c.printed = next.text + "\n";
-            else if (next.info == "warns" || next.info == "fails")
+            } else if (next.info == "warns") {
                 c.err = next.text;
-            else
-                break;
-            if (next.info == "fails")
+            } else if (next.info == "fails") {
+                c.err = next.text;
                 c.status = 1;
+            } else {
+                break;
+            }
         }
         check(reader, {c});
     }
