@@ -3,8 +3,9 @@
 // Each reader opens its file, fills storage that the caller owns and closes
 // the file again when its stream goes out of scope.  A file that is missing,
 // can't be read or declares a bad size ends the run with a message on standard
-// error and exit status 1; a file that holds fewer entries than it declares,
-// or more than fit, gets a warning, and the run goes on.
+// error and exit status 1, and so does memory that runs out; a file that holds
+// fewer entries than it declares, or more than fit, gets a warning, and the
+// run goes on.
 //
 // Every platform reads the same bytes the same way: files are opened in
 // binary mode, every stream uses the classic locale, so whitespace is exactly
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <locale>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -288,9 +290,21 @@ void printGrid(int rows, int columns, const std::string arr[][MAXN])
     std::cout << std::endl;
 }
 
+// outOfMemory: ends the run when an allocation fails; std::set_new_handler calls it in place of
+// throwing std::bad_alloc, so it writes a literal, which needs no memory of its own
+[[noreturn]] void outOfMemory()
+{
+    std::cout.flush();
+    std::cerr << "Hiba! Nincs eleg memoria." << std::endl;
+    std::exit(1);
+}
+
 // main: runs the five readers on their files, prints what each got, and waits for Enter
 int main()
 {
+    // From here on, memory that runs out (for the grids, a word, a line) ends the run with a
+    // message, wherever it happens, instead of an exception that nothing here catches
+    std::set_new_handler(outOfMemory);
     // cout keeps its own buffer instead of handing every piece to C's stdio
     std::ios::sync_with_stdio(false);
     std::string s;

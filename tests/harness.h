@@ -13,15 +13,20 @@
 //   ZELVANOR_READ_ERRORS_AS_END  1 when the program's standard library reports a
 //                      failed read as the end of the file (libc++ does), so
 //                      that the read-failure cases can't be checked
+//   ZELVANOR_FAULTS    the library of injected faults (tests/faults.c) to
+//                      preload into the program, or empty where it can't be
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -66,15 +71,22 @@ inline bool readErrorsAsEnd()
     return setting("ZELVANOR_READ_ERRORS_AS_END", ZELVANOR_READ_ERRORS_AS_END ? "1" : "0") == "1";
 }
 
+inline std::string faults()
+{
+    return setting("ZELVANOR_FAULTS", ZELVANOR_FAULTS);
+}
+
 // --- Running the program --------------------------------------------------
 
 // A fresh folder: work/ is the program's current directory, the files that
 // feed and catch its standard streams lie beside it.  The program run there
-// is the one under test, unless a test names another.
+// is the one under test, unless a test names another, with environment
+// ("NAME=value") added to its own.
 struct Folder {
     fs::path base;
     fs::path work;
     fs::path program = ::program();
+    std::vector<std::string> environment;
     Folder()
     {
         std::string name = (fs::temp_directory_path() / "zelvanor-XXXXXX").string();
@@ -115,12 +127,15 @@ inline std::string lineEnds(std::string text)
 inline pid_t start(const Folder& folder, int in, int out, int err)
 {
     std::vector<std::string> words = command(folder.program);
+    std::vector<std::string> environment = folder.environment;
     pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        for (std::string& variable : environment)
+            putenv(variable.data());
         if (chdir(folder.work.c_str()) != 0)
             _exit(126);
         int fds[3] = {in, out, err};
@@ -147,6 +162,21 @@ inline int finish(pid_t pid)
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Like finish, but gives up on a program that has not ended within seconds:
+// it is killed, and the result is -1.
+inline int finishWithin(pid_t pid, int seconds)
+{
+    int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd ended = {exited, POLLIN, 0};
+    bool inTime = exited >= 0 && poll(&ended, 1, seconds * 1000) == 1;
+    if (exited >= 0)
+        close(exited);
+    if (!inTime)
+        kill(pid, SIGKILL);
+    int status = finish(pid);
+    return inTime ? status : -1;
 }
 
 struct Result {
@@ -193,6 +223,7 @@ inline Result run(const Folder& folder, const std::string& input, Streams stream
 inline const std::string MISSING = "Nincs meg a fajl\n";
 inline const std::string MORE = "Figyelmeztetes! Tobb elem van, mint 100. A tobbi kimarad.\n";
 inline const std::string OUTPUT_FAILED = "Hiba! A kimenet irasa nem sikerult.\n";
+inline const std::string NO_MEMORY = "Hiba! Nincs eleg memoria.\n";
 
 inline std::string size(const std::string& text)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,8 +184,10 @@ TEST(Driver, ReadFailure)
     checkUnreadable([](const fs::path& file) { fs::create_symlink("/proc/self/mem", file); });
 }
 
-// The closing text reaches a pipe while the program still waits for its line.
-TEST(Driver, ClosingTextIsOutBeforeThePause)
+// The closing text reaches a pipe while the program waits for its line, and one
+// line end on a standard input that stays open ends the run at once: the pause
+// takes a line, not a word.
+TEST(Driver, PauseTakesOneLine)
 {
     Folder folder;
     layOut(folder);
@@ -192,7 +195,6 @@ TEST(Driver, ClosingTextIsOutBeforeThePause)
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(output), 0);
     pid_t pid = start(folder, input[0], output[1], output[1]);
-    close(input[0]);
     close(output[1]);
 
     std::string got;
@@ -206,14 +208,15 @@ TEST(Driver, ClosingTextIsOutBeforeThePause)
         got += lineEnds(std::string(buffer, static_cast<std::size_t>(n)));
     }
     EXPECT_EQ(got, want);
-    usleep(200000);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program did not wait for its line";
 
     ASSERT_EQ(write(input[1], "\n", 1), 1);
-    close(input[1]);
-    EXPECT_EQ(finish(pid), 0);
+    EXPECT_EQ(finishWithin(pid, 60), 0) << "one line end did not end the pause";
+    int unread = -1;
+    EXPECT_EQ(ioctl(input[0], FIONREAD, &unread), 0);
+    EXPECT_EQ(unread, 0) << "the program ended without reading its line";
     EXPECT_EQ(read(output[0], buffer, sizeof buffer), 0) << "output after the line was read";
+    close(input[0]);
+    close(input[1]);
     close(output[0]);
 }
 
@@ -240,6 +243,97 @@ TEST(Driver, OutputFailure)
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.status, 1);
     }
+}
+
+// --- Injected faults ------------------------------------------------------
+
+// One fault: the bytes of reader k's file, and the fault injected into its run
+// ("NAME=value" for tests/faults.c).
+struct Fault {
+    const char* name;
+    std::size_t reader;
+    std::string input;
+    std::string fault;
+};
+
+// Runs each fault with the faults library preloaded, the other files as in the
+// worked example: the run must end in that reader with err.
+void checkFaults(const std::vector<Fault>& cases, const std::string& err)
+{
+    for (const Fault& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        layOut(folder);
+        writeFile(folder.work / READERS[c.reader].file, c.input);
+        folder.environment = {"LD_PRELOAD=" + faults(), c.fault};
+        Expected want = failingAt(c.reader, err);
+        Result apart = run(folder, "\n");
+        EXPECT_EQ(apart.out, want.out);
+        EXPECT_EQ(apart.err, want.err);
+        EXPECT_EQ(apart.status, 1);
+        Result shared = run(folder, "\n", Streams::Shared);
+        EXPECT_EQ(shared.out, want.shared);
+    }
+}
+
+const char* const NO_FAULTS =
+    "faults are injected by preloading a library, which this build can't take";
+
+// failRead(k, bytes): reads of reader k's file fail after its first bytes
+std::string failRead(std::size_t k, int bytes)
+{
+    return "ZELVANOR_FAIL_READ="s + READERS[k].file + ":" + std::to_string(bytes);
+}
+
+// A read that fails part-way through a file, at each reading step of each
+// reader, ends the run like a file that can't be read at all; taken for the
+// end of the file, each would pass a damaged file off as a short one.
+TEST(Faults, ReadFailsPartWay)
+{
+    if (faults().empty())
+        GTEST_SKIP() << NO_FAULTS;
+    if (readErrorsAsEnd())
+        GTEST_SKIP() << "this build's standard library reports a failed read as the end of the file";
+    const std::string list = "3\nred green blue\n", grid = "2 3\na b c\nd e f\n";
+    checkFaults({
+        {"single word: inside the word", 0, "apple pear", failRead(0, 3)},
+        {"counted list: inside the count's line", 1, list, failRead(1, 1)},
+        {"counted list: inside the words", 1, list, failRead(1, 6)},
+        {"free list: inside the words", 2, "one two\nthree\n", failRead(2, 5)},
+        {"counted grid: inside the row count", 3, "23 3\na b c\n", failRead(3, 1)},
+        {"counted grid: before the column count", 3, grid, failRead(3, 2)},
+        {"counted grid: inside the rows", 3, grid, failRead(3, 7)},
+        {"line grid: a later line", 4, "x y\nz\n", failRead(4, 4)},
+    }, MISSING);
+}
+
+// Memory that runs out, for the grids or for a word or a line that can't be
+// held, ends the run with its own message wherever it happens.
+TEST(Faults, MemoryRunsOut)
+{
+    if (faults().empty())
+        GTEST_SKIP() << NO_FAULTS;
+    {
+        SCOPED_TRACE("the grids' storage");
+        Folder folder;
+        layOut(folder);
+        folder.environment = {"LD_PRELOAD=" + faults(), "ZELVANOR_FAIL_ALLOC=200000"};
+        Result r = run(folder, "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, NO_MEMORY);
+        EXPECT_EQ(r.status, 1);
+    }
+    // Words and lines of 4 MiB where no more than 1 MiB can be had at once.
+    const std::string limit = "ZELVANOR_FAIL_ALLOC=" + std::to_string(1 << 20);
+    const std::string word(4 << 20, 'w'), line = times(1 << 20, "ab ") + "\n";
+    checkFaults({
+        {"single word", 0, word, limit},
+        {"counted list: the count's line", 1, "1" + line, limit},
+        {"counted list: a word", 1, "1\n" + word, limit},
+        {"free list: a word", 2, "a " + word, limit},
+        {"counted grid: a word", 3, "1 2\na " + word, limit},
+        {"line grid: a line", 4, "x y\n" + line, limit},
+    }, NO_MEMORY);
 }
 
 }  // namespace
