@@ -5,7 +5,8 @@
  *       part) give the file's first BYTES bytes, then fail with EIO, as a
  *       failing disk does
  *   ZELVANOR_FAIL_ALLOC=BYTES      malloc of more than BYTES bytes fails, as
- *       it does when memory runs out
+ *       it does when memory runs out, and so does every malloc after it, so
+ *       that whatever reports the failure must do so without memory
  *
  * libstdc++ reads files with read() and takes memory with malloc(), so both
  * reach these wrappers; libc++ reads files through C's stdio, which calls the
@@ -60,11 +61,14 @@ ssize_t read(int fd, void *buffer, size_t count)
     return __read(fd, buffer, count);
 }
 
-/* malloc: the C library's malloc, but failing above the set size */
+/* malloc: the C library's malloc, but failing above the set size and after
+ * the first failure */
 void *malloc(size_t size)
 {
+    static int exhausted;
     const char *setting = getenv("ZELVANOR_FAIL_ALLOC");
-    if (setting != NULL && size > strtoull(setting, NULL, 10)) {
+    if (setting != NULL && (exhausted || size > strtoull(setting, NULL, 10))) {
+        exhausted = 1;
         errno = ENOMEM;
         return NULL;
     }
