@@ -28,6 +28,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 const int MAXN = 100;
 
