@@ -213,47 +213,47 @@ const Input INPUTS[] = {
     {4, numbered(101, "r", "\n")},
 };
 
-// Builds every reader's copy with compiler and checks it on its inputs
-// against the whole program.
-void checkCopies(const std::string& compiler)
+// Builds reader k's copy with compiler and checks it on its inputs against
+// the whole program.
+void checkCopy(const std::string& compiler, std::size_t k)
 {
     Folder copies;
-    for (std::size_t k = 0; k < 5; ++k) {
-        SCOPED_TRACE(readerName(k));
-        const fs::path program = copies.base / readerName(k);
-        const std::string copy = copyOf(k);
-        if (std::optional<std::string> errors = build(compiler, copy, program)) {
-            ADD_FAILURE() << "the copy does not build:\n" << copy << "\n" << *errors;
+    const fs::path program = copies.base / readerName(k);
+    const std::string copy = copyOf(k);
+    if (std::optional<std::string> errors = build(compiler, copy, program)) {
+        ADD_FAILURE() << "the copy does not build:\n" << copy << "\n" << *errors;
+        return;
+    }
+    for (const Input& input : INPUTS) {
+        if (input.reader != k)
             continue;
-        }
-        for (const Input& input : INPUTS) {
-            if (input.reader != k)
-                continue;
-            SCOPED_TRACE(input.bytes.substr(0, 40));
-            Folder whole;
-            layOut(whole);
-            writeFile(whole.work / READERS[k].file, input.bytes);
-            Result want = run(whole, "\n");
-            Folder alone;
-            alone.program = program;
-            writeFile(alone.work / READERS[k].file, input.bytes);
-            Result got = run(alone, "");
-            EXPECT_EQ(got.out, section(want.out, k));
-            EXPECT_EQ(got.err, want.err);
-            EXPECT_EQ(got.status, want.status);
-        }
+        SCOPED_TRACE(input.bytes.substr(0, 40));
+        Folder whole;
+        layOut(whole);
+        writeFile(whole.work / READERS[k].file, input.bytes);
+        Result want = run(whole, "\n");
+        Folder alone;
+        alone.program = program;
+        writeFile(alone.work / READERS[k].file, input.bytes);
+        Result got = run(alone, "");
+        EXPECT_EQ(got.out, section(want.out, k));
+        EXPECT_EQ(got.err, want.err);
+        EXPECT_EQ(got.status, want.status);
     }
 }
 
-TEST(CopiedReaders, GxxAndLibstdcxx)
+// One test a reader and compiler, so that ctest builds the copies side by side.
+class CopiedReaders : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(CopiedReaders, GxxAndLibstdcxx)
 {
     const std::string gxx = ZELVANOR_GXX;
     if (gxx.empty())
         GTEST_SKIP() << "g++ is not installed";
-    checkCopies("'" + gxx + "'");
+    checkCopy("'" + gxx + "'", GetParam());
 }
 
-TEST(CopiedReaders, ClangxxAndLibcxx)
+TEST_P(CopiedReaders, ClangxxAndLibcxx)
 {
     const std::string clangxx = ZELVANOR_CLANGXX;
     if (clangxx.empty())
@@ -264,7 +264,10 @@ TEST(CopiedReaders, ClangxxAndLibcxx)
             build(compiler, "#include <string>\nint main()\n{\n    return std::to_string(0) == \"0\" ? 0 : 1;\n}\n",
                   probe.base / "probe"))
         GTEST_SKIP() << "libc++ is not installed (Debian: libc++-dev libc++abi-dev):\n" << *errors;
-    checkCopies(compiler);
+    checkCopy(compiler, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, CopiedReaders, testing::Range<std::size_t>(0, 5),
+                         [](const testing::TestParamInfo<std::size_t>& info) { return readerName(info.param); });
 
 }  // namespace
