@@ -13,6 +13,10 @@
 //   ZELVANOR_READ_ERRORS_AS_END  1 when the program's standard library reports a
 //                      failed read as the end of the file (libc++ does), so
 //                      that the read-failure cases can't be checked
+//   ZELVANOR_NODE      1 when the program runs under node (the WebAssembly
+//                      build), whose file system and standard streams can't
+//                      give the native answer for a read that fails or for a
+//                      closed standard output, so those cases are skipped
 
 #include <cerrno>
 #include <cstdlib>
@@ -64,6 +68,11 @@ inline bool crlf()
 inline bool readErrorsAsEnd()
 {
     return setting("ZELVANOR_READ_ERRORS_AS_END", ZELVANOR_READ_ERRORS_AS_END ? "1" : "0") == "1";
+}
+
+inline bool underNode()
+{
+    return setting("ZELVANOR_NODE", ZELVANOR_NODE ? "1" : "0") == "1";
 }
 
 // --- Running the program --------------------------------------------------
