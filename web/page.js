@@ -246,7 +246,7 @@
     const textarea = element('textarea', { id, spellcheck: 'false', wrap: 'off', autocomplete: 'off' });
     const mirror = element('pre', { class: 'mirror', 'aria-hidden': 'true' });
     const bytesView = element('pre', { class: 'bytes', tabindex: '0', role: 'textbox', 'aria-readonly': 'true',
-      'aria-labelledby': `${id}-name` });
+      'aria-label': `The bytes of ${file.name}` });
     const edit = element('button', { type: 'button' }, 'Edit as text');
     const note = element('div', { class: 'note' });
     const missing = element('input', { type: 'checkbox', 'aria-label': `${file.name} is missing` });
@@ -261,9 +261,9 @@
     const picker = element('input', { type: 'file', hidden: '' });
     const load = element('button', { type: 'button', 'aria-label': `Load ${file.name} from disk` }, 'Load…');
     const download = element('button', { type: 'button', 'aria-label': `Download ${file.name}` }, 'Download');
-    const section = element('section', { class: 'file', 'aria-labelledby': `${id}-name` },
+    const section = element('section', { class: 'file' },
       element('div', { class: 'file-head' },
-        element('label', { for: id, id: `${id}-name`, class: 'name' }, file.name),
+        element('label', { for: id, class: 'name' }, file.name),
         element('span', { class: 'reader' }, `read by ${file.reader}`)),
       element('div', { class: 'editor' }, mirror, textarea),
       bytesView, note,
