@@ -10,6 +10,12 @@
 // binary mode, every stream uses the classic locale, so whitespace is exactly
 // blank, tab, line feed, vertical tab, form feed and carriage return, and a
 // carriage return just before a line feed belongs to the line end.
+//
+// Each reader's comment ends with what you must copy with it into a program of
+// your own: the standard headers it uses (Headers:), and the definitions of
+// this file that it needs (Needs:), down to the last helper.  Copy those
+// definitions in the order they are named, which is their order here, above
+// the reader.
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,8 +29,9 @@
 
 const int MAXN = 100;
 
-// warn: writes message and a line end on standard error; standard output is flushed first, so
-// on a shared console the message stands after everything printed before it
+// warn: writes message and a line end on standard error
+// Standard output is flushed first, so that on a console, which shows both, the message stands
+// after everything printed before it.
 void warn(const std::string& message)
 {
     std::cout.flush();
@@ -57,8 +64,8 @@ void warnMore()
     warn("Figyelmeztetes! Tobb elem van, mint " + std::to_string(MAXN) + ". A tobbi kimarad.");
 }
 
-// openInput: opens filename for reading, or ends the run when it can't be opened or is a
-// directory (which some systems open like a file)
+// openInput: opens filename for reading, or ends the run when it can't be opened
+// A directory ends the run too: some systems open one like a file.
 void openInput(const std::string& filename, std::ifstream& in)
 {
     // Binary mode, so that every platform reads the file's own bytes: in text mode Windows
@@ -72,16 +79,17 @@ void openInput(const std::string& filename, std::ifstream& in)
         fail("Nincs meg a fajl");
 }
 
-// checkRead: ends the run like a missing file when a read from in failed (its bad state), so
-// that a damaged file never passes for a short one; running out of input is not a failure
+// checkRead: ends the run like a missing file when a read from in failed
+// A failed read leaves the stream in its bad state; checking it keeps a damaged file from
+// passing for a short one.  Running out of input is not a failure.
 void checkRead(const std::istream& in)
 {
     if (in.bad())
         fail("Nincs meg a fajl");
 }
 
-// readLine: reads the next line into line, without its line feed or a CR just before it;
-// false when no byte is left
+// readLine: reads the next line into line, without its line end; false when no byte is left
+// The line end is the line feed and a CR just before it.
 bool readLine(std::istream& in, std::string& line)
 {
     if (!std::getline(in, line))
@@ -93,9 +101,9 @@ bool readLine(std::istream& in, std::string& line)
     return true;
 }
 
-// countFromText: the count at the start of text, read as atoi reads it (whitespace, a sign,
-// digits, then anything); ends the run unless the count fits in an int, is at most MAXN, and
-// is 0 only when text is exactly "0"
+// countFromText: the count at the start of text; a bad count ends the run
+// It is read as atoi reads it (whitespace, a sign, digits, then anything), and it is good when
+// it fits in an int, is at most MAXN, and is 0 only when text is exactly "0".
 int countFromText(const std::string& text)
 {
     std::istringstream number(text);
@@ -108,9 +116,10 @@ int countFromText(const std::string& text)
     return count;
 }
 
-// getStringFromFile: reads the first word of the file into str; a file without words leaves
-// str as it was, a missing or unreadable file ends the run.
-// Needs openInput and checkRead, and fail, which they use.
+// getStringFromFile: reads the first word of the file into str
+// A file without words leaves str as it was; a missing or unreadable file ends the run.
+// Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <string>, <system_error>
+// Needs: warn, fail, openInput, checkRead
 void getStringFromFile(std::string filename, std::string& str)
 {
     std::ifstream in;
@@ -121,11 +130,12 @@ void getStringFromFile(std::string filename, std::string& str)
     checkRead(in);
 }
 
-// getArrayFromFileN: reads the count on the first line, then that many words, from line 2 on,
-// into arr.  A bad count, a missing or an unreadable file ends the run; fewer words than
-// declared lower N with a warning; a negative count reads nothing and is handed back as it is.
-// Needs MAXN, openInput, checkRead, readLine, countFromText, warnFewer, and the failSize, fail and
-// warn that they use.
+// getArrayFromFileN: reads the count on line 1 into N, then that many words into arr
+// The words start on line 2 and may spread over any number of lines.  A bad count, a missing or
+// an unreadable file ends the run; fewer words than declared lower N with a warning; a negative
+// count reads nothing and is handed back as it is.
+// Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
+// Needs: MAXN, warn, fail, failSize, warnFewer, openInput, checkRead, readLine, countFromText
 void getArrayFromFileN(std::string filename, int& N, std::string arr[])
 {
     std::ifstream in;
@@ -148,9 +158,10 @@ void getArrayFromFileN(std::string filename, int& N, std::string arr[])
     }
 }
 
-// getArrayFromFile: reads every word of the file into arr and their number into N; words past
-// MAXN are left out with a warning, a missing or an unreadable file ends the run.
-// Needs MAXN, openInput, checkRead, warnMore, and the fail and warn that they use.
+// getArrayFromFile: reads every word of the file into arr and their number into N
+// Words past MAXN are left out with a warning; a missing or unreadable file ends the run.
+// Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <string>, <system_error>
+// Needs: MAXN, warn, fail, warnMore, openInput, checkRead
 void getArrayFromFile(std::string filename, int& N, std::string arr[])
 {
     std::ifstream in;
@@ -167,12 +178,12 @@ void getArrayFromFile(std::string filename, int& N, std::string arr[])
     N = i;
 }
 
-// getArraysFromFileNM: reads the row count N and the column count M from the first line, then
-// the words row after row, M to a row, whatever the lines.  A bad count, a missing or an
-// unreadable file ends the run; fewer rows than declared lower N with a warning; a negative row
-// count reads nothing and is handed back as it is.
-// Needs MAXN, openInput, checkRead, readLine, countFromText, failSize, warnFewer, and the fail and
-// warn that they use.
+// getArraysFromFileNM: reads the counts N and M on line 1, then N rows of M words into arr
+// The words fill the grid row after row, M to a row, whatever the lines.  A bad count, a
+// missing or an unreadable file ends the run; fewer rows than declared lower N with a warning;
+// a negative row count reads nothing and is handed back as it is.
+// Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
+// Needs: MAXN, warn, fail, failSize, warnFewer, openInput, checkRead, readLine, countFromText
 void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[][MAXN])
 {
     std::ifstream in;
@@ -213,10 +224,11 @@ void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[]
     }
 }
 
-// getArraysFromFile: reads each line of the file as a row of words; N receives the number of
-// rows, M the most words on a row.  Rows and words past MAXN are left out with a warning, a
-// missing or an unreadable file ends the run.
-// Needs MAXN, openInput, checkRead, readLine, warnMore, and the fail and warn that they use.
+// getArraysFromFile: reads each line of the file into arr as a row of words
+// N receives the number of rows, M the most words on a row.  Rows and words past MAXN are left
+// out with a warning; a missing or unreadable file ends the run.
+// Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
+// Needs: MAXN, warn, fail, warnMore, openInput, checkRead, readLine
 void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][MAXN])
 {
     std::ifstream in;
@@ -278,8 +290,8 @@ void printList(int count, const std::string arr[])
     std::cout << joined(count, arr) << std::endl << std::endl;
 }
 
-// printGrid: writes the two counts, then the first rows rows of a grid, each on a line of its
-// own with its first columns cells
+// printGrid: writes the two counts, then the first rows rows of a grid, one a line
+// Each row shows its first columns cells.
 void printGrid(int rows, int columns, const std::string arr[][MAXN])
 {
     std::cout << rows << std::endl << columns << std::endl;

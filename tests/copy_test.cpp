@@ -1,0 +1,270 @@
+// Each reader copied alone into a program of its own, as a learner copies it
+// from src/main.cpp: the standard headers that its comment names on the line
+// "Headers:", then the definitions named on the line "Needs:", in that order,
+// each with its comment, then the reader, then a small main that prints what
+// the reader got the way the whole program does.  The copy is built with g++
+// and libstdc++, and with clang++ and libc++ (macOS's standard library, whose
+// headers pull in fewer of each other, so a header left out shows there), and
+// for each small file it must print what the whole program's reader prints.
+//
+// In src/main.cpp a function's comment block is the run of "//" lines above
+// it, the first of them starting with the function's name and ": ", and its
+// definition ends at the first line that is exactly "}"; MAXN is the line
+// "const int MAXN = 100;".
+
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> sourceLines()
+{
+    std::vector<std::string> lines;
+    std::istringstream source(readFile(ZELVANOR_SOURCE));
+    for (std::string line; std::getline(source, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+const std::vector<std::string> SOURCE = sourceLines();
+const std::string MAXN_LINE = "const int MAXN = 100;";
+
+// Where name's comment block starts in src/main.cpp, or SOURCE.size() when
+// no comment there starts with name.
+std::size_t commentOf(const std::string& name)
+{
+    for (std::size_t i = 0; i < SOURCE.size(); ++i)
+        if (SOURCE[i].rfind("// " + name + ": ", 0) == 0 && (i == 0 || SOURCE[i - 1].rfind("//", 0) != 0))
+            return i;
+    return SOURCE.size();
+}
+
+// The comment block and the definition of name, as they stand in src/main.cpp;
+// a test failure when there is none.
+std::string definition(const std::string& name)
+{
+    if (name == "MAXN") {
+        for (const std::string& line : SOURCE)
+            if (line == MAXN_LINE)
+                return line + "\n";
+    }
+    std::string text;
+    for (std::size_t i = commentOf(name); i < SOURCE.size(); ++i) {
+        text += SOURCE[i] + "\n";
+        if (SOURCE[i] == "}")
+            return text;
+    }
+    ADD_FAILURE() << "src/main.cpp defines no " << name << " in the form this test copies";
+    return "";
+}
+
+// The comment block of name in src/main.cpp.
+std::vector<std::string> commentBlock(const std::string& name)
+{
+    std::vector<std::string> block;
+    for (std::size_t i = commentOf(name); i < SOURCE.size() && SOURCE[i].rfind("//", 0) == 0; ++i)
+        block.push_back(SOURCE[i]);
+    return block;
+}
+
+// The names that line lists after "// label: ", split at ", "; a test failure
+// when the line does not start so.
+std::vector<std::string> listed(const std::string& line, const std::string& label)
+{
+    const std::string start = "// " + label + ": ";
+    if (line.rfind(start, 0) != 0) {
+        ADD_FAILURE() << "a reader's comment ends with a line \"" << start << "\", not with \"" << line << "\"";
+        return {};
+    }
+    std::vector<std::string> names;
+    std::string rest = line.substr(start.size());
+    for (std::size_t comma; (comma = rest.find(", ")) != std::string::npos; rest.erase(0, comma + 2))
+        names.push_back(rest.substr(0, comma));
+    names.push_back(rest);
+    return names;
+}
+
+// What the copy's main prints with: each of the first count cells of a row
+// followed by "; ", then the line end, as the whole program prints a row.  It
+// stands after the copied code, so that its headers can't make up for one the
+// copy's comment left out.
+const std::string PRINTING = R"(
+#include <iostream>
+#include <string>
+
+void printRow(int count, const std::string row[])
+{
+    for (int i = 0; i < count; ++i)
+        std::cout << row[i] << "; ";
+    std::cout << "\n";
+}
+)";
+
+// The body of each reader's main, in the order of READERS: it calls the
+// reader on its file and prints what it got as the whole program does.
+const char* const MAINS[5] = {
+    R"(    std::string s;
+    getStringFromFile("f_str_in.txt", s);
+    std::cout << s << "\n\n";
+)",
+    R"(    static std::string list[MAXN];
+    int N = 0;
+    getArrayFromFileN("f_arrayN_in.txt", N, list);
+    std::cout << N << "\n";
+    printRow(N, list);
+    std::cout << "\n";
+)",
+    R"(    static std::string list[MAXN];
+    int N = 0;
+    getArrayFromFile("f_array_in.txt", N, list);
+    std::cout << N << "\n";
+    printRow(N, list);
+    std::cout << "\n";
+)",
+    R"(    static std::string grid[MAXN][MAXN];
+    int N = 0, M = 0;
+    getArraysFromFileNM("f_arraysNM_in.txt", N, M, grid);
+    std::cout << N << "\n" << M << "\n";
+    for (int i = 0; i < N; ++i)
+        printRow(M, grid[i]);
+    std::cout << "\n";
+)",
+    R"(    static std::string grid[MAXN][MAXN];
+    int N = 0, M = 0;
+    getArraysFromFile("f_arrays_in.txt", N, M, grid);
+    std::cout << N << "\n" << M << "\n";
+    for (int i = 0; i < N; ++i)
+        printRow(M, grid[i]);
+    std::cout << "\n";
+)",
+};
+
+// The name of reader k, from its heading.
+std::string readerName(std::size_t k)
+{
+    std::string heading = READERS[k].heading;
+    return heading.substr(0, heading.find(':'));
+}
+
+// The program a learner makes of reader k: what its comment names, the reader,
+// and the main that runs it.
+std::string copyOf(std::size_t k)
+{
+    const std::string reader = readerName(k);
+    const std::vector<std::string> block = commentBlock(reader);
+    if (block.size() < 2) {
+        ADD_FAILURE() << "src/main.cpp has no comment of " << reader << " that ends with its headers and needs";
+        return "";
+    }
+    std::string text;
+    for (const std::string& header : listed(block[block.size() - 2], "Headers"))
+        text += "#include " + header + "\n";
+    for (const std::string& name : listed(block.back(), "Needs"))
+        text += "\n" + definition(name);
+    text += "\n" + definition(reader) + PRINTING + "\nint main()\n{\n" + MAINS[k] + "}\n";
+    return text;
+}
+
+// Builds source into program with compiler, the way src/main.cpp is built;
+// the compiler's messages when it fails, otherwise nothing.
+std::optional<std::string> build(const std::string& compiler, const std::string& source,
+                                 const fs::path& program)
+{
+    const fs::path file = program.string() + ".cpp", log = program.string() + ".log";
+    writeFile(file, source);
+    const std::string line = compiler + " -std=c++17 -Wall -Wextra -Wpedantic -Werror '" + file.string() +
+                             "' -o '" + program.string() + "' >'" + log.string() + "' 2>&1";
+    if (std::system(line.c_str()) == 0)
+        return std::nullopt;
+    return readFile(log);
+}
+
+// What the whole program prints after reader k's heading: up to the next
+// heading or the closing text, or to its end when the run ended there.
+std::string section(const std::string& out, std::size_t k)
+{
+    std::size_t start = out.find(READERS[k].heading);
+    if (start == std::string::npos)
+        return "(no " + readerName(k) + " in the whole program's output)";
+    start += std::string(READERS[k].heading).size();
+    std::size_t end = out.find(k + 1 < 5 ? READERS[k + 1].heading : CLOSING.c_str(), start);
+    return out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// One small file for a reader, chosen so that each of its helpers shows in
+// what it prints.
+struct Input {
+    std::size_t reader;
+    std::string bytes;
+};
+
+const Input INPUTS[] = {
+    {0, "  apple pear"},
+    {1, "3\nred green\nblue\n"},
+    {1, "5\nred green blue"},
+    {1, "150 words\n"},
+    {2, "one two\r\nthree"},
+    {2, numbered(101, "w", " ")},
+    {3, "2 3\na b c d\ne f"},
+    {3, "3 2\na b\n"},
+    {3, "2 150\n"},
+    {4, "x y\r\nz\n"},
+    {4, numbered(101, "r", "\n")},
+};
+
+// Builds every reader's copy with compiler and checks it on its inputs
+// against the whole program.
+void checkCopies(const std::string& compiler)
+{
+    Folder copies;
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(readerName(k));
+        const fs::path program = copies.base / readerName(k);
+        const std::string copy = copyOf(k);
+        if (std::optional<std::string> errors = build(compiler, copy, program)) {
+            ADD_FAILURE() << "the copy does not build:\n" << copy << "\n" << *errors;
+            continue;
+        }
+        for (const Input& input : INPUTS) {
+            if (input.reader != k)
+                continue;
+            SCOPED_TRACE(input.bytes.substr(0, 40));
+            Folder whole;
+            layOut(whole);
+            writeFile(whole.work / READERS[k].file, input.bytes);
+            Result want = run(whole, "\n");
+            Folder alone;
+            alone.program = program;
+            writeFile(alone.work / READERS[k].file, input.bytes);
+            Result got = run(alone, "");
+            EXPECT_EQ(got.out, section(want.out, k));
+            EXPECT_EQ(got.err, want.err);
+            EXPECT_EQ(got.status, want.status);
+        }
+    }
+}
+
+TEST(CopiedReaders, GxxAndLibstdcxx)
+{
+    const std::string gxx = ZELVANOR_GXX;
+    if (gxx.empty())
+        GTEST_SKIP() << "g++ is not installed";
+    checkCopies("'" + gxx + "'");
+}
+
+TEST(CopiedReaders, ClangxxAndLibcxx)
+{
+    const std::string clangxx = ZELVANOR_CLANGXX;
+    if (clangxx.empty())
+        GTEST_SKIP() << "clang++ is not installed (Debian: clang)";
+    const std::string compiler = "'" + clangxx + "' -stdlib=libc++";
+    Folder probe;
+    if (std::optional<std::string> errors =
+            build(compiler, "#include <string>\nint main()\n{\n    return std::to_string(0) == \"0\" ? 0 : 1;\n}\n",
+                  probe.base / "probe"))
+        GTEST_SKIP() << "libc++ is not installed (Debian: libc++-dev libc++abi-dev):\n" << *errors;
+    checkCopies(compiler);
+}
+
+}  // namespace
