@@ -235,6 +235,11 @@ test('the cards show the readers\' source from src/main.cpp', async () => {
     const definition = source.slice(start, source.indexOf('\n}\n', start) + 2);
     const card = page.locator('#cards .card').filter({ has: page.getByRole('heading', { name: new RegExp(`^${reader} `) }) });
     assert.ok((await card.textContent()).includes(definition), reader);
+    const needs = /\/\/ Needs: (.*)\n(?:\/\/.*\n)*void /.exec(source.slice(0, start + 5).split('\n\n').pop());
+    if (needs) {
+      const captions = (await card.locator('figcaption').allTextContents()).map((c) => c.split(',')[0]);
+      assert.deepEqual(captions, [reader, ...needs[1].split(', ')]);
+    }
   }
   await page.done();
 });
