@@ -206,22 +206,29 @@
   }
 
   const WHITESPACE = /( +|\t|\r|\n|\v|\f|[\x00-\x08\x0e-\x1f\x7f])/;
+  const CONTROLS = /(\v|\f|[\x00-\x08\x0e-\x1f\x7f])/;
   const KINDS = { '\t': 'tab', '\r': 'cr', '\n': 'lf', '\v': 'vt', '\f': 'ff' };
 
-  // appendText: text into parent, each whitespace byte and control character in an element of
-  // its own, whose style can mark it; the text itself stays exactly as it is
-  function appendText(parent, text, crlf) {
-    for (const token of text.split(WHITESPACE)) {
+  // appendText: text into parent, each control character (VT and FF too) in an element of its
+  // own whose style marks it, and with all, each blank, tab, CR and line end as well; the text
+  // itself stays exactly as it is
+  function appendText(parent, text, crlf, all) {
+    for (const token of text.split(all ? WHITESPACE : CONTROLS)) {
       if (token === '')
         continue;
       const kind = token[0] === ' ' ? 'sp' : KINDS[token];
       if (kind)
         parent.append(element('span', { class: `ws ${kind}${kind === 'lf' && crlf ? ' crlf' : ''}` }, token));
-      else if (WHITESPACE.test(token))
+      else if (CONTROLS.test(token))
         parent.append(element('span', { class: 'ctl', 'data-hex': hex([token.charCodeAt(0)]) }, token));
       else
         parent.append(token);
     }
+  }
+
+  // marking: whether the whitespace switch is on
+  function marking() {
+    return $('whitespace').checked;
   }
 
   // appendBytes: bytes into parent as appendText shows them, each sequence that is not UTF-8 as
@@ -231,7 +238,7 @@
       if (piece.bad)
         parent.append(element('span', { class: 'bad', 'data-hex': hex(piece.bad) }, '\uFFFD'));
       else
-        appendText(parent, piece.text, false);
+        appendText(parent, piece.text, false, true);
     }
   }
 
@@ -354,7 +361,7 @@
   // showMirror: the markers of the text box's whitespace, in the layer under it
   function showMirror(editor) {
     editor.mirror.textContent = '';
-    appendText(editor.mirror, editor.textarea.value, editor.file.crlf);
+    appendText(editor.mirror, editor.textarea.value, editor.file.crlf, marking());
     editor.mirror.scrollTop = editor.textarea.scrollTop;
     editor.mirror.scrollLeft = editor.textarea.scrollLeft;
   }
@@ -477,8 +484,11 @@
   const cards = DATA.cards.map(makeCard);
   const closingCard = makeClosingCard();
 
+  let shown = null;
+
   // show: a run's transcript, its exit status, and a card beside each part
   function show(result) {
+    shown = result;
     const runs = streamRuns(result);
     const text = runs.map((r) => r.pieces.map((p) => p.text || '\uFFFD').join('')).join('');
     const starts = sectionStarts(text);
@@ -498,7 +508,7 @@
         for (let k = 0; k < starts.length; ++k) {
           const cut = starts[k].at - at;
           if (starts[k].at >= at && cut < rest.length && !marks[k]) {
-            appendText(parent, rest.slice(0, cut));
+            appendText(parent, rest.slice(0, cut), false, marking());
             at += cut;
             rest = rest.slice(cut);
             marks[k] = parent.appendChild(element('span', { class: 'mark' }));
@@ -506,7 +516,7 @@
         }
         if (r.err)
           errors[sectionAt(starts, at)].push(rest);
-        appendText(parent, rest);
+        appendText(parent, rest, false, marking());
         at += rest.length;
       }
     }
@@ -662,13 +672,17 @@
     });
   }
 
-  // lineTop: the top of the line that a mark starts
+  // lineTop: the top of the line that a mark starts: of the character after it
   function lineTop(mark) {
+    const walker = document.createTreeWalker(transcript, NodeFilter.SHOW_TEXT);
+    walker.currentNode = mark;
+    const next = walker.nextNode();
+    if (!next || next.length === 0)
+      return mark.getBoundingClientRect().top;
     const range = document.createRange();
-    range.setStartAfter(mark);
-    range.setEnd(mark.parentNode, mark.parentNode.childNodes.length);
-    const rects = range.getClientRects();
-    return rects.length > 0 ? rects[0].top : mark.getBoundingClientRect().top;
+    range.setStart(next, 0);
+    range.setEnd(next, 1);
+    return range.getBoundingClientRect().top;
   }
 
   // --- Links ------------------------------------------------------------------------------
@@ -770,7 +784,10 @@
       changed();
     });
     $('whitespace').addEventListener('change', () => {
-      document.body.classList.toggle('show-whitespace', $('whitespace').checked);
+      document.body.classList.toggle('show-whitespace', marking());
+      editors.forEach(showMirror);
+      if (shown)
+        show(shown);
     });
     $('copy-link').addEventListener('click', copyLink);
     $('open-link').addEventListener('click', () => {
@@ -786,7 +803,7 @@
     if (location.hash.length > 1)
       openLink(location.hash.slice(1));
     editors.forEach(showFile);
-    document.body.classList.toggle('show-whitespace', $('whitespace').checked);
+    document.body.classList.toggle('show-whitespace', marking());
     changed();
   }
 
