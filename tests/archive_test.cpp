@@ -1,7 +1,8 @@
 // The handout archive, as a learner gets it: unpacked into an empty folder, it
 // holds one folder named after the program, its version and its platform, with
-// the program, the five sample files beside it, the README and the source; the
-// program started there runs the worked example.  The README names the archive
+// the program, the five sample files beside it, the README, the source and,
+// where the tree builds it (ZELVANOR_PAGE), the browser page; the program
+// started there runs the worked example.  The README names the archive
 // as it is.
 
 #include "harness.h"
@@ -42,6 +43,8 @@ TEST(Archive, UnpacksAndRuns)
     std::set<std::string> files = {ZELVANOR_ARCHIVE_PROGRAM, "README.md", "src/main.cpp"};
     for (const Reader& reader : READERS)
         files.insert(reader.file);
+    if (ZELVANOR_ARCHIVE_PAGE)
+        files.insert("index.html");
     EXPECT_EQ(filesBelow(handout), files);
 
     folder.work = handout;
