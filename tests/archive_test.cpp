@@ -1,11 +1,12 @@
 // The handout archive, as a learner gets it: unpacked into an empty folder, it
 // holds one folder named after the program, its version and its platform, with
-// the program, the five sample files beside it, the handout's own README.txt
-// and the source; the program started there runs the worked example.  The
-// program is stripped; the Linux one is statically linked, so that it needs no
-// shared library and runs in a root that holds nothing but its folder (the
-// Windows one's DLLs are checked by Archive.OnlySystemDlls).  README.md names
-// the archive as it is.
+// the program, the five sample files beside it, the handout's own README.txt,
+// the source and, where the tree builds it (ZELVANOR_PAGE), the browser page;
+// the program started there runs the worked example.  The program is
+// stripped; the Linux one is statically linked, so that it needs no shared
+// library and runs in a root that holds nothing but its folder (the Windows
+// one's DLLs are checked by Archive.OnlySystemDlls).  README.md names the
+// archive as it is.
 
 #include "harness.h"
 
@@ -61,6 +62,8 @@ TEST(Archive, UnpacksAndRuns)
     std::set<std::string> files = {ZELVANOR_ARCHIVE_PROGRAM, "README.txt", "src/main.cpp"};
     for (const Reader& reader : READERS)
         files.insert(reader.file);
+    if (ZELVANOR_ARCHIVE_PAGE)
+        files.insert("index.html");
     EXPECT_EQ(filesBelow(handout), files);
 
     folder.work = handout;

@@ -15,6 +15,10 @@
 //                      that the read-failure cases can't be checked
 //   ZELVANOR_FAULTS    the library of injected faults (tests/faults.c) to
 //                      preload into the program, or empty where it can't be
+//   ZELVANOR_NODE      1 when the program runs under node (the WebAssembly
+//                      build), whose file system and standard streams can't
+//                      give the native answer for a read that fails or for a
+//                      closed standard output, so those cases are skipped
 
 #include <cerrno>
 #include <csignal>
@@ -74,6 +78,11 @@ inline bool readErrorsAsEnd()
 inline std::string faults()
 {
     return setting("ZELVANOR_FAULTS", ZELVANOR_FAULTS);
+}
+
+inline bool underNode()
+{
+    return setting("ZELVANOR_NODE", ZELVANOR_NODE ? "1" : "0") == "1";
 }
 
 // --- Running the program --------------------------------------------------

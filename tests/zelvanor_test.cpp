@@ -181,6 +181,8 @@ TEST(Driver, ReadFailure)
 {
     if (readErrorsAsEnd())
         GTEST_SKIP() << "this build's standard library reports a failed read as the end of the file";
+    if (underNode())
+        GTEST_SKIP() << "under node a failed read is whatever node's file system reports: here the end of the file";
     checkUnreadable([](const fs::path& file) { fs::create_symlink("/proc/self/mem", file); });
 }
 
@@ -230,11 +232,13 @@ TEST(Driver, OutputFailure)
         std::string err;
     } cases[] = {
         {"/dev/full", Streams::Full, false, OUTPUT_FAILED},
-        {"closed", Streams::Closed, false, OUTPUT_FAILED},
         {"/dev/full and a missing file", Streams::Full, true, MISSING},
+        {"closed", Streams::Closed, false, OUTPUT_FAILED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.streams == Streams::Closed && underNode())
+            GTEST_SKIP() << "node puts /dev/null in place of a closed standard output, so writing to it succeeds";
         Folder folder;
         layOut(folder);
         if (c.strMissing)

@@ -1,0 +1,96 @@
+// Measures the page in headless Chromium: the time from navigation to the first transcript, the
+// time from a key pressed in a file to the new transcript, on the worked example and on
+// full-size inputs (100-word lists, full 100 x 100 grids), and the page's size.  A transcript
+// is there when the exit status is filled in; times are the page's own clock
+// (performance.now(), from the start of navigation; a key's time is its event's timeStamp).
+//
+//   node bench/page.js PAGE [CHROMIUM]     (playwright-core found through NODE_PATH)
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const ROUNDS = 15;
+
+// watch: runs in the page before its own script: notes when the exit status is filled in, and
+// the time of the last key pressed
+function watch() {
+  window.bench = { filled: [], key: 0 };
+  addEventListener('keydown', (e) => { window.bench.key = e.timeStamp; }, true);
+  new MutationObserver(() => {
+    const status = document.getElementById('status');
+    if (status && status.textContent !== '')
+      window.bench.filled.push(performance.now());
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+// fullSize: the link part of full-size inputs
+function fullSize() {
+  const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
+  const rows = `${words}\n`.repeat(100);
+  const files = {
+    'f_arrayN_in.txt': `100\n${words}\n`,
+    'f_array_in.txt': `${words}\n`,
+    'f_arraysNM_in.txt': `100 100\n${rows}`,
+    'f_arrays_in.txt': rows,
+  };
+  return Object.entries(files).map(([name, text]) => `${name}=${Buffer.from(text).toString('base64url')}`).join('&');
+}
+
+// median: the middle of the numbers
+function median(numbers) {
+  const sorted = [...numbers].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// measure: navigation to the first transcript and key to new transcript, ROUNDS times each
+async function measure(browser, url) {
+  const first = [];
+  const edits = [];
+  for (let round = 0; round < ROUNDS; ++round) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(watch);
+    await page.goto(url);
+    await page.waitForFunction(() => window.bench.filled.length > 0);
+    first.push(await page.evaluate(() => window.bench.filled[0]));
+    await page.getByRole('textbox', { name: 'f_str_in.txt', exact: true }).focus();
+    const before = await page.evaluate(() => window.bench.filled.length);
+    await page.keyboard.press('x');
+    await page.waitForFunction((n) => window.bench.filled.length > n, before);
+    edits.push(await page.evaluate((n) => window.bench.filled[n] - window.bench.key, before));
+    await context.close();
+  }
+  return { first, edits };
+}
+
+// main: copies the page alone into an empty folder, measures it there, and prints the table
+async function main() {
+  const [pagePath, executablePath = '/usr/bin/chromium'] = process.argv.slice(2);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-bench-'));
+  fs.copyFileSync(pagePath, path.join(folder, 'index.html'));
+  const url = `file://${folder}/index.html`;
+  const browser = await chromium.launch({ executablePath });
+  const rows = [];
+  for (const [name, fragment] of [['worked example', ''], ['full-size inputs', `#${fullSize()}`]]) {
+    const { first, edits } = await measure(browser, url + fragment);
+    rows.push(`| ${name} | ${median(first).toFixed(0)} ms (at most ${Math.max(...first).toFixed(0)}) | ` +
+      `${median(edits).toFixed(1)} ms (at most ${Math.max(...edits).toFixed(1)}) |`);
+  }
+  await browser.close();
+  fs.rmSync(folder, { recursive: true, force: true });
+  const size = fs.statSync(pagePath).size;
+  console.log(`Medians of ${ROUNDS} rounds each, headless Chromium, the page opened from disk.\n`);
+  console.log('| files | navigation to the first transcript | key to the new transcript |');
+  console.log('| --- | ---: | ---: |');
+  rows.forEach((row) => console.log(row));
+  console.log(`\npage: ${size} bytes (${(size / 1024).toFixed(0)} KiB); aims: first transcript within 300 ms, ` +
+    're-run within 50 ms, page within 400 KB');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,286 @@
+// build.js: makes the page, one self-contained index.html, from page.html, page.css and page.js
+// beside it, the program's WebAssembly module, the sample files, the readers' source from
+// src/main.cpp and the README's examples and messages.
+//
+//   node build.js --module zelvanor_page.js --wasm zelvanor_page.wasm --source src/main.cpp
+//                 --readme README.md --examples examples --out index.html
+'use strict';
+
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+
+// main: reads everything the page holds and writes the page
+function main() {
+  const args = options(process.argv.slice(2));
+  const source = fs.readFileSync(args.source, 'utf8');
+  const readme = fs.readFileSync(args.readme, 'utf8');
+  const program = programOf(source);
+  const data = {
+    files: program.readers.map((reader) => ({
+      name: reader.file,
+      reader: reader.name,
+      sample: fs.readFileSync(path.join(args.examples, reader.file)).toString('base64'),
+    })),
+    cards: program.cards,
+    banner: program.banner,
+    closing: program.closing,
+    cases: readmeCases(readme, program.readers),
+    messages: messageTable(readme),
+    glossary: glossary(readme),
+  };
+  const wasm = fs.readFileSync(args.wasm).toString('base64');
+  const script = fs.readFileSync(args.module, 'utf8') + '\n' + fs.readFileSync(here('page.js'), 'utf8');
+  const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), {
+    style: fs.readFileSync(here('page.css'), 'utf8'),
+    script,
+    data: scriptSafe(JSON.stringify(data)),
+    wasm,
+  });
+  fs.writeFileSync(args.out, page);
+}
+
+// options: the command line's "--name value" pairs, every one of them required
+function options(argv) {
+  const found = {};
+  for (let i = 0; i + 1 < argv.length; i += 2)
+    found[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const name of ['module', 'wasm', 'source', 'readme', 'examples', 'out'])
+    if (!found[name])
+      fail(`--${name} is missing`);
+  return found;
+}
+
+// fail: ends the build with message
+function fail(message) {
+  console.error(`build.js: ${message}`);
+  process.exit(1);
+}
+
+// here: the path of a file beside this script
+function here(name) {
+  return path.join(__dirname, name);
+}
+
+// --- src/main.cpp ---------------------------------------------------------------------------
+
+// programOf: what the page shows of src/main.cpp: each reader with the file main hands it, a
+// card for main and for each reader with the source its comment names, and the texts main
+// prints before the first reader and at the end
+function programOf(source) {
+  const lines = source.split('\n');
+  const definitions = definitionsOf(lines);
+  const main = definitions.find((d) => d.name === 'main');
+  if (!main)
+    fail('src/main.cpp has no main with a "main: " comment');
+  const readers = [];
+  for (const line of main.code.split('\n')) {
+    const call = /^\s+(\w+)\("([^"]+)",/.exec(line);
+    if (call && definitions.some((d) => d.name === call[1]))
+      readers.push({ name: call[1], file: call[2] });
+  }
+  if (readers.length !== 5)
+    fail(`main in src/main.cpp calls ${readers.length} readers on a file, not 5`);
+  const printed = [...main.code.matchAll(/<<\s*"([^"]*)"/g)].map((m) => m[1]);
+  const cards = [{ name: 'main', parts: [part(main)] }];
+  for (const reader of readers)
+    cards.push(readerCard(definitions.find((d) => d.name === reader.name), definitions, reader.file));
+  return { readers, cards, banner: printed[0], closing: printed[printed.length - 1] };
+}
+
+// definitionsOf: MAXN and every function that stands under a comment block whose first line
+// starts with "name: ", each with its comment, its code up to the first line that is exactly
+// "}", and the line it starts on
+function definitionsOf(lines) {
+  const found = [];
+  for (let i = 0; i < lines.length; ++i) {
+    if (/^const int MAXN = /.test(lines[i]))
+      found.push({ name: 'MAXN', line: i + 1, comment: [], code: lines[i] });
+    const head = /^\/\/ (\w+): /.exec(lines[i]);
+    if (!head || (i > 0 && lines[i - 1].startsWith('//')))
+      continue;
+    let end = i;
+    while (end < lines.length && lines[end].startsWith('//'))
+      ++end;
+    if (end === lines.length || lines[end].trim() === '')
+      continue;  // a comment that stands above no definition, such as the file's own
+    let close = end;
+    while (close < lines.length && lines[close] !== '}')
+      ++close;
+    found.push({
+      name: head[1],
+      line: i + 1,
+      comment: lines.slice(i, end),
+      code: lines.slice(end, close + 1).join('\n'),
+    });
+  }
+  return found;
+}
+
+// part: one definition as the page shows it, its comment and code together
+function part(definition) {
+  return {
+    name: definition.name,
+    line: definition.line,
+    text: definition.comment.concat(definition.code).join('\n'),
+  };
+}
+
+// readerCard: a reader, the headers and the definitions its comment names, in the order they
+// stand in src/main.cpp
+function readerCard(reader, definitions, file) {
+  const needs = neededBy(reader, definitions);
+  const headers = reader.comment.map((line) => /^\/\/ Headers: (.*)$/.exec(line)).find(Boolean);
+  return {
+    name: reader.name,
+    file,
+    headers: headers ? headers[1].split(/,\s*/) : [],
+    parts: [part(reader)].concat(definitions.filter((d) => needs.includes(d.name)).map(part)),
+  };
+}
+
+// neededBy: the names on the reader's "// Needs: a, b, c" line.  A comment that says what it
+// needs in prose instead ("Needs openInput and checkRead, and ...") names the definitions it
+// needs directly; those are taken with everything their own code uses.
+function neededBy(reader, definitions) {
+  const names = definitions.map((d) => d.name);
+  const line = reader.comment.map((l) => /^\/\/ Needs: (.*)$/.exec(l)).find(Boolean);
+  if (line) {
+    const listed = line[1].split(/,\s*/).map((name) => name.trim());
+    const unknown = listed.filter((name) => !names.includes(name));
+    if (unknown.length > 0)
+      fail(`the comment of ${reader.name} names what src/main.cpp does not define: ${unknown.join(', ')}`);
+    return listed;
+  }
+  const at = reader.comment.findIndex((l) => /^\/\/ Needs\b/.test(l));
+  if (at < 0)
+    return [];
+  const prose = reader.comment.slice(at).join(' ');
+  const needs = names.filter((name) => name !== reader.name && new RegExp(`\\b${name}\\b`).test(prose));
+  for (let k = 0; k < needs.length; ++k) {
+    const code = definitions.find((d) => d.name === needs[k]).code;
+    for (const name of names)
+      if (!needs.includes(name) && name !== reader.name && new RegExp(`\\b${name}\\b`).test(code))
+        needs.push(name);
+  }
+  return needs;
+}
+
+// --- README.md ------------------------------------------------------------------------------
+
+// blocksOf: the README's fenced blocks: where each opens, its info string, and its lines with
+// their line ends (a block in a list item is indented with its fences)
+function blocksOf(readme) {
+  const lines = readme.split('\n');
+  const found = [];
+  let open = null;
+  let indent = 0;
+  lines.forEach((line, index) => {
+    const fence = line.search(/[^ ]/);
+    if (fence >= 0 && line.startsWith('```', fence)) {
+      if (open) {
+        found.push(open);
+        open = null;
+      } else {
+        open = { line: index, info: line.slice(fence + 3).trim(), text: '' };
+        indent = fence;
+      }
+    } else if (open) {
+      const blanks = line.search(/[^ ]/);
+      open.text += line.slice(Math.min(indent, blanks < 0 ? line.length : blanks)) + '\n';
+    }
+  });
+  return { lines, blocks: found };
+}
+
+// readmeCases: each input file the README shows, under the words that introduce it
+function readmeCases(readme, readers) {
+  const { lines, blocks } = blocksOf(readme);
+  const files = readers.map((reader) => reader.file);
+  const cases = [];
+  blocks.forEach((block) => {
+    const file = /^file (\S+)$/.exec(block.info);
+    if (!file)
+      return;
+    if (!files.includes(file[1]))
+      fail(`README.md line ${block.line + 1} shows a file the program does not read: ${file[1]}`);
+    cases.push({
+      label: labelBefore(lines, block.line),
+      file: file[1],
+      bytes: Buffer.from(block.text).toString('base64'),
+    });
+  });
+  if (cases.length === 0)
+    fail('README.md shows no input file (a block "```file NAME")');
+  return cases;
+}
+
+// labelBefore: the paragraph above line `at`, without its Markdown, up to its first colon or
+// full stop
+function labelBefore(lines, at) {
+  let end = at - 1;
+  while (end >= 0 && lines[end].trim() === '')
+    --end;
+  let start = end;
+  while (start > 0 && lines[start - 1].trim() !== '' && !lines[start - 1].trim().startsWith('```'))
+    --start;
+  if (end < 0 || lines[end].trim().startsWith('```'))
+    return 'another file';
+  const text = lines.slice(start, end + 1).join(' ')
+    .replace(/\s+/g, ' ').replace(/^\s*[-*] /, '').replace(/[*`]/g, '').trim();
+  return text.split(/[:.](?:\s|$)/)[0].trim();
+}
+
+// messageTable: the rows of the table whose header starts "| Message | Meaning |": each
+// message (the text in backticks; followed by more, such as " and the count", it is the start
+// of the message) and its English meaning
+function messageTable(readme) {
+  const lines = readme.split('\n');
+  const head = lines.findIndex((line) => line.startsWith('| Message | Meaning |'));
+  if (head < 0)
+    fail('README.md has no table "| Message | Meaning |"');
+  const rows = [];
+  for (let i = head + 2; i < lines.length && lines[i].startsWith('|'); ++i) {
+    const cells = lines[i].split(' | ').map((cell) => cell.replace(/^\|\s*|\s*\|$/g, ''));
+    const message = /^`([^`]+)`(.*)$/.exec(cells[0]);
+    if (message)
+      rows.push({ message: message[1], start: message[2].trim() !== '', meaning: cells[1] });
+  }
+  if (rows.length === 0)
+    fail('the README\'s table "| Message | Meaning |" has no message in backticks');
+  return rows;
+}
+
+// glossary: every "`word` means meaning" of the README, such as the closing text's word
+function glossary(readme) {
+  return [...readme.matchAll(/`([^`]+)` means ([^;.\n]+)/g)].map((m) => ({ word: m[1], meaning: m[2] }));
+}
+
+// --- The page -------------------------------------------------------------------------------
+
+// scriptSafe: JSON that can stand inside a <script> element: no "<" that could close it
+function scriptSafe(json) {
+  return json.replace(/</g, '\\u003c');
+}
+
+// pageOf: the template with its parts put in, and a Content-Security-Policy that lets the page
+// run only its own script and style, by their hashes, and load nothing from anywhere
+function pageOf(template, parts) {
+  const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+  const policy = [
+    "default-src 'none'",
+    `script-src ${hash(parts.script)} 'wasm-unsafe-eval'`,
+    `style-src ${hash(parts.style)}`,
+    "base-uri 'none'",
+    "form-action 'none'",
+  ].join('; ');
+  if (parts.script.includes('</script'))
+    fail('the script holds "</script", which would end its element early');
+  const filled = { ...parts, policy };
+  const page = template.replace(/@(policy|style|script|data|wasm)@/g, (_, name) => filled[name]);
+  if (/@\w+@/.test(template.replace(/@(policy|style|script|data|wasm)@/g, '')))
+    fail('page.html holds a placeholder build.js does not know');
+  return page;
+}
+
+main();
