@@ -54,7 +54,7 @@ void warn(const std::string& message)
     fail("Hiba! Nem egesz szam vagy nagyobb, mint " + std::to_string(MAXN) + ": " + text);
 }
 
-// warnFewer: warns that a file held only got of the declared entries
+// warnFewer: warns that a file held fewer entries than it declared: got of declared
 void warnFewer(int declared, int got)
 {
     warn("Figyelmeztetes! Kevesebb elem van. Megadott " + std::to_string(declared) +
@@ -170,8 +170,9 @@ void getArrayFromFile(std::string filename, int& N, std::string arr[])
     std::ifstream in;
     openInput(filename, in);
     int i = 0;
-    // Not while (!in.eof()): eof() turns true only once a read has run into the end, so such a
-    // loop would count one failed read after the last word, or a final line end, as a word
+    // Not while (!in.eof()): eof() turns true only once a read has run into the end.  After the
+    // last word of a file that ends in whitespace (a final line end, say), such a loop would
+    // read once more, fail, and count that failed read as a word
     while (i < MAXN && in >> arr[i])
         ++i;
     std::string extra;
@@ -184,7 +185,8 @@ void getArrayFromFile(std::string filename, int& N, std::string arr[])
 // getArraysFromFileNM: reads the counts N and M on line 1, then N rows of M words into arr
 // The words fill the grid row after row, M to a row, whatever the lines.  A bad count, a
 // missing or an unreadable file ends the run; fewer rows than declared lower N with a warning;
-// a negative row count reads nothing and is handed back as it is.
+// a negative row count reads nothing and is handed back as it is, and a negative column count
+// makes rows without cells.
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
 // Needs: MAXN, warn, fail, failSize, warnFewer, openInput, checkRead, readLine, countFromText
 void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[][MAXN])
@@ -200,8 +202,8 @@ void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[]
     if (N > MAXN)
         failSize(std::to_string(N));
     // >> stopped right after the row count's last digit and left the rest of line 1 in the
-    // stream, its line feed included: that rest is the column count, so it is read with
-    // getline, which also takes the line feed before the words
+    // stream, its line feed included.  That rest holds the column count, so readLine (a
+    // getline) reads it, and takes the line feed with it: the words start on line 2
     std::string rest;
     readLine(in, rest);
     checkRead(in);
@@ -269,6 +271,8 @@ void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][M
 }
 
 // joined: the first count entries of a list, each followed by "; ", as one line of text
+// The line is made at its full length first and the cells are copied in, so that a row of 100
+// cells costs one allocation.
 std::string joined(int count, const std::string arr[])
 {
     std::size_t length = 0;
@@ -286,15 +290,15 @@ std::string joined(int count, const std::string arr[])
     return line;
 }
 
-// printList: writes the count, then the first count entries of a list on one line
+// printList: writes the count, then that many entries of a list on one line, then an empty line
 void printList(int count, const std::string arr[])
 {
     std::cout << count << std::endl;
     std::cout << joined(count, arr) << std::endl << std::endl;
 }
 
-// printGrid: writes the two counts, then the first rows rows of a grid, one a line
-// Each row shows its first columns cells.
+// printGrid: writes the row and column counts, then that many rows of a grid, one a line, each
+// with as many cells as the column count says, then an empty line
 void printGrid(int rows, int columns, const std::string arr[][MAXN])
 {
     std::cout << rows << std::endl << columns << std::endl;
@@ -318,9 +322,12 @@ int main()
     // From here on, memory that runs out (for the grids, a word, a line) ends the run with a
     // message, wherever it happens, instead of an exception that nothing here catches
     std::set_new_handler(outOfMemory);
-    // cout keeps its own buffer instead of handing every piece to C's stdio
+    // cout then writes through a buffer of its own instead of handing every piece to C's stdio,
+    // which is faster; std::endl still flushes it at every line end
     std::ios::sync_with_stdio(false);
     std::string s;
+    // The names are Hungarian: tomb is array, S and O are sor (row) and oszlop (column), and
+    // vege, the line read at the end, is end
     int N = 0, N2 = 0, S = 0, O = 0, S2 = 0, O2 = 0;
     auto tomb = std::make_unique<std::string[]>(MAXN);
     auto tomb2 = std::make_unique<std::string[]>(MAXN);
