@@ -203,6 +203,27 @@ test('the whitespace switch marks by style, the text unchanged', async () => {
   await page.done();
 });
 
+test('the README\'s examples picked as ready-made cases, and line ends switched to CR LF', async () => {
+  const page = await open();
+  await shows(page, native());
+  const picker = page.getByLabel('Ready-made case', { exact: true });
+  for (const [i, f] of readmeFiles().entries()) {
+    assert.ok((await picker.locator(`option[value="${i}"]`).textContent()).startsWith(`${f.name}: `));
+    await picker.selectOption(String(i));
+    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await shows(page, native({ [f.name]: f.bytes }));
+  }
+  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await shows(page, native());
+  // CR LF reads like LF, so the transcript stays; the link shows that the bytes changed
+  const crlf = Buffer.from('x y\r\nz\r\n');
+  await page.getByLabel('Line ends of f_arrays_in.txt', { exact: true }).selectOption('crlf');
+  await page.waitForFunction((part) => document.getElementById('link').value.endsWith(`#${part}`),
+    linkOf({ 'f_arrays_in.txt': crlf }));
+  await shows(page, native({ 'f_arrays_in.txt': crlf }));
+  await page.done();
+});
+
 test('a pasted link, and one pasted as its part after #', async () => {
   const page = await open();
   const first = { 'f_str_in.txt': Buffer.from('  pasted word'), 'f_array_in.txt': null };
