@@ -344,6 +344,19 @@ inline void layOut(const Folder& folder)
         fs::copy_file(fs::path(ZELVANOR_EXAMPLES) / reader.file, folder.work / reader.file);
 }
 
+// Runs folder's program with a line on standard input and compares what it
+// writes with want: both streams apart, then on one shared file.
+inline void expectRun(const Folder& folder, const Expected& want)
+{
+    Result apart = run(folder, "\n");
+    EXPECT_EQ(apart.out, want.out);
+    EXPECT_EQ(apart.err, want.err);
+    EXPECT_EQ(apart.status, want.status);
+    Result shared = run(folder, "\n", Streams::Shared);
+    EXPECT_EQ(shared.out, want.shared);
+    EXPECT_EQ(shared.status, want.status);
+}
+
 // --- The tables -----------------------------------------------------------
 
 // One case: the bytes of one reader's file (none: no file), and that reader's
@@ -370,14 +383,6 @@ inline void check(std::size_t reader, const std::vector<Case>& cases)
             writeFile(file, *c.input);
         std::vector<Share> shares = worked();
         shares[reader] = {c.printed, c.err, c.status};
-        Expected want = expected(shares);
-
-        Result apart = run(folder, "\n");
-        EXPECT_EQ(apart.out, want.out);
-        EXPECT_EQ(apart.err, want.err);
-        EXPECT_EQ(apart.status, want.status);
-        Result shared = run(folder, "\n", Streams::Shared);
-        EXPECT_EQ(shared.out, want.shared);
-        EXPECT_EQ(shared.status, want.status);
+        expectRun(folder, expected(shares));
     }
 }

@@ -270,13 +270,7 @@ void checkFaults(const std::vector<Fault>& cases, const std::string& err)
         layOut(folder);
         writeFile(folder.work / READERS[c.reader].file, c.input);
         folder.environment = {"LD_PRELOAD=" + faults(), c.fault};
-        Expected want = failingAt(c.reader, err);
-        Result apart = run(folder, "\n");
-        EXPECT_EQ(apart.out, want.out);
-        EXPECT_EQ(apart.err, want.err);
-        EXPECT_EQ(apart.status, 1);
-        Result shared = run(folder, "\n", Streams::Shared);
-        EXPECT_EQ(shared.out, want.shared);
+        expectRun(folder, failingAt(c.reader, err));
     }
 }
 
