@@ -47,7 +47,7 @@ const Case CASES[] = {
     {"getline_for_word", 0, "\napple\n", {"apple\n\n", "", 0}, Share{"\n\n", "", 0}},
     {"getline_for_word", 0, "apple\r\n", {"apple\n\n", "", 0}, std::nullopt},
 
-    {"count_believed", 1, "5\na b c", {"3\na; b; c; \n\n", fewer(5, 3), 0},
+    {"count_believed", 1, "5\na b c\n", {"3\na; b; c; \n\n", fewer(5, 3), 0},
      Share{"5\na; b; c; ; ; \n\n", "", 0}},
     {"count_believed", 1, "3\nred green\nblue\n", {"3\nred; green; blue; \n\n", "", 0}, std::nullopt},
 
@@ -56,7 +56,7 @@ const Case CASES[] = {
     {"cr_kept", 1, "3\r\nred green\r\nblue\r\n", {"3\nred; green; blue; \n\n", "", 0}, std::nullopt},
     {"cr_kept", 1, "0\nx", {"0\n\n\n", "", 0}, std::nullopt},
 
-    {"atoi_count", 1, "4294967298\na b c", {"", size("4294967298"), 1}, Share{"2\na; b; \n\n", "", 0}},
+    {"atoi_count", 1, "4294967298\na b c\n", {"", size("4294967298"), 1}, Share{"2\na; b; \n\n", "", 0}},
     {"atoi_count", 1, "2147483648\nx", {"", size("2147483648"), 1}, Share{"-2147483648\n\n\n", "", 0}},
     {"atoi_count", 1, "2147483647\nx", {"", size("2147483647"), 1}, std::nullopt},
     {"atoi_count", 1, "3\nred green\nblue\n", {"3\nred; green; blue; \n\n", "", 0}, std::nullopt},
