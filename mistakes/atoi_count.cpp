@@ -29,8 +29,12 @@ void getArrayFromFileN(std::string filename, int& N, std::string arr[])
     checkRead(in);
     N = atoiCount(line);
     int i = 0;
+    // The read itself is the loop's test: it fails at the end of the words, so nothing is
+    // counted that was not read
     while (i < N && in >> arr[i])
         ++i;
+    // The loop also stops when a read fails; only the bad state tells that apart from the end
+    // of the words, so it is checked before the count is believed
     checkRead(in);
     if (i < N) {
         warnFewer(N, i);

@@ -13,6 +13,8 @@ void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[]
 {
     std::ifstream in;
     openInput(filename, in);
+    // >> fails, and stores 0 or the int's limit, when no digit follows or the number does not
+    // fit in an int; such a row count is shown as 0
     if (!(in >> N)) {
         checkRead(in);
         failSize("0");

@@ -22,6 +22,7 @@ void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][M
             more = true;  // a 101st line
             break;
         }
+        // The words of this line alone, so that they end where the line ends
         words.str(line);
         int j = 0;
         while (j < MAXN && words >> arr[i][j])

@@ -11,6 +11,9 @@ void getArrayFromFile(std::string filename, int& N, std::string arr[])
     std::ifstream in(filename, std::ios::binary);
     in.imbue(std::locale::classic());
     int i = 0;
+    // Not while (!in.eof()): eof() turns true only once a read has run into the end.  After the
+    // last word of a file that ends in whitespace (a final line end, say), such a loop would
+    // read once more, fail, and count that failed read as a word
     while (i < MAXN && in >> arr[i])
         ++i;
     std::string extra;
