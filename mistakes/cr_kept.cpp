@@ -4,7 +4,7 @@
 // reads as 3; but a count of 0 is taken only when line 1 is exactly "0", and "0" with its CR is
 // not.  It shows on files with CR LF line ends (Windows' own): one whose count is 0 is refused
 // with the bad-size message, and every refused first line is echoed with its CR.  With LF line
-// ends, or a count other than 0, it reads right.
+// ends it reads right, and so it does with CR LF on a good count other than 0.
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
 // Needs: MAXN, warn, fail, failSize, warnFewer, openInput, checkRead, countFromText
 void getArrayFromFileN(std::string filename, int& N, std::string arr[])

@@ -3,9 +3,10 @@
 // only once a read has run into the end of the file, and a getline that takes a line and its
 // line feed stops before the end.  So after the last line of a file that ends in a line end the
 // loop reads once more, that getline fails, finds no line, and its empty line is counted as a
-// row.  It shows on every file that ends in a line end: the worked example's x y, z gets a third
-// row, empty; an empty file gets one row; and a file of 100 lines is warned about as if it had a
-// 101st.  On a file whose last line has no line end it reads right.  The loop stops at MAXN
+// row.  It shows on every file of at most MAXN lines that ends in a line end, and on an empty
+// file: the worked example's x y, z gets a third row, empty; an empty file gets one row; and a
+// file of 100 lines is warned about as if it had a 101st.  On a file whose last line has no
+// line end it reads right.  The loop stops at MAXN
 // rows and a row at MAXN words, as the program's does; a learner's loop often has no such
 // bound, and then a file of more lines or longer lines writes past the grid: a fault of its
 // own, not this mistake.

@@ -3,10 +3,10 @@
 // >> stops right after the column count's last digit and leaves the rest of line 1 in the
 // stream, its line feed included, so the first getline meets that rest, not line 2: the first
 // row gets the words after the counts on line 1, usually none, and every row after it gets the
-// line before its own.  It shows on every file whose rows follow the header on lines of their
-// own: on the worked example's 2 3, a b c, d e f, the first row is empty and the second is
-// a b c.  On a file with no rows to read (a row count of 0, or the header alone) it reads
-// right.
+// line before its own.  It shows on files whose rows follow the header on lines of their own:
+// on the worked example's 2 3, a b c, d e f, the first row is empty and the second is a b c.
+// On a file with a row count of 0 it reads right, and so it does on a header that ends the
+// file without a line end.
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
 // Needs: MAXN, warn, fail, failSize, warnFewer, openInput, checkRead, readLine
 void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[][MAXN])

@@ -2,7 +2,7 @@
 // The mistake: the line's string stream is used again without clear().  Reading a line's words
 // ends with a read that runs into the end of that line and fails, which leaves the stream in
 // its end and fail states; str() gives it the next line but keeps that state, so every read of
-// the next line fails at once.  It shows on every file of more than one line: on a, then b, the
+// the next line fails at once.  It shows on files of more than one line: on a, then b, the
 // second row has no words, and on the worked example's x y, z the second row is empty.  On a
 // file of one line it reads right.
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>

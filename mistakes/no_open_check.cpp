@@ -2,8 +2,8 @@
 // The mistake: the file is opened without a check that it opened.  A stream that did not open
 // is in its fail state, so every read from it fails at once, as at the end of a file: a missing
 // file reads as a file without words, 0 of them, and the run goes on where the program ends it
-// with "Nincs meg a fajl".  It shows only on a missing file; every file that is there reads
-// right.
+// with "Nincs meg a fajl".  It shows on a file that can't be opened, a missing one say; every
+// file that opens reads right.
 // Headers: <cstdlib>, <fstream>, <iostream>, <locale>, <string>
 // Needs: MAXN, warn, fail, warnMore, checkRead
 void getArrayFromFile(std::string filename, int& N, std::string arr[])
