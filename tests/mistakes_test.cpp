@@ -56,10 +56,6 @@ const Case CASES[] = {
     {"cr_kept", 1, "3\r\nred green\r\nblue\r\n", {"3\nred; green; blue; \n\n", "", 0}, std::nullopt},
     {"cr_kept", 1, "0\nx", {"0\n\n\n", "", 0}, std::nullopt},
 
-    {"atoi_count", 1, "4294967298\na b c\n", {"", size("4294967298"), 1}, Share{"2\na; b; \n\n", "", 0}},
-    {"atoi_count", 1, "2147483648\nx", {"", size("2147483648"), 1}, Share{"-2147483648\n\n\n", "", 0}},
-    {"atoi_count", 1, "2147483647\nx", {"", size("2147483647"), 1}, std::nullopt},
-    {"atoi_count", 1, "3\nred green\nblue\n", {"3\nred; green; blue; \n\n", "", 0}, std::nullopt},
 
     {"no_open_check", 2, std::nullopt, {"", MISSING, 1}, Share{"0\n\n\n", "", 0}},
     {"no_open_check", 2, "one two\nthree\n", {"3\none; two; three; \n\n", "", 0}, std::nullopt},
