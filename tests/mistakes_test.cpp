@@ -56,7 +56,6 @@ const Case CASES[] = {
     {"cr_kept", 1, "3\r\nred green\r\nblue\r\n", {"3\nred; green; blue; \n\n", "", 0}, std::nullopt},
     {"cr_kept", 1, "0\nx", {"0\n\n\n", "", 0}, std::nullopt},
 
-
     {"no_open_check", 2, std::nullopt, {"", MISSING, 1}, Share{"0\n\n\n", "", 0}},
     {"no_open_check", 2, "one two\nthree\n", {"3\none; two; three; \n\n", "", 0}, std::nullopt},
 
