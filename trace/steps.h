@@ -24,123 +24,45 @@
 // sentry sets the fail bit, and the program would then read differently.
 // Nothing here throws, and nothing allocates once the file is open, so that
 // memory that runs out ends the traced run where it ends the program's.
+// steps.cpp holds all but the template that wraps a read, so that the reads'
+// many instantiations share one writer.
 
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-#include <ios>
 #include <istream>
-#include <sstream>
 #include <string>
 
 namespace zelvanor_steps {
 
-// Log: where the steps go, and what the current reader has read so far
-struct Log {
-    std::FILE* file = nullptr;  // the steps file, or none
-    bool opened = false;        // ZELVANOR_STEPS has been looked at
-    const char* reader = nullptr;  // the reader running now, or none
-    long long lineStart = 0;    // where the text of its latest getline on its file starts
-};
-
-inline Log& log()
-{
-    static Log steps;
-    return steps;
-}
-
-// Reader: marks the reads of one call of a reader as its own
+// Reader: marks the reads of one call of a reader as its own; the first one
+// opens the steps file
 struct Reader {
-    explicit Reader(const char* name)
-    {
-        Log& steps = log();
-        if (!steps.opened) {
-            steps.opened = true;
-            const char* path = std::getenv("ZELVANOR_STEPS");
-            if (path != nullptr && *path != '\0')
-                steps.file = std::fopen(path, "wb");
-        }
-        steps.reader = name;
-        steps.lineStart = 0;
-    }
-    ~Reader() { log().reader = nullptr; }
+    explicit Reader(const char* name);
+    ~Reader();
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 };
 
+// recording: whether a reader is running and its reads go into a steps file
+bool recording();
+
 // position: where in stands, asked without touching its state
-inline long long position(std::istream& in)
-{
-    return static_cast<long long>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
-}
+long long position(std::istream& in);
 
-// isString: whether in reads from a string rather than from the reader's file
-inline bool isString(std::istream& in)
-{
-    return dynamic_cast<std::stringbuf*>(in.rdbuf()) != nullptr;
-}
-
-// writeBase64: bytes as base64 with padding, straight into file
-inline void writeBase64(std::FILE* file, const std::string& bytes)
-{
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        unsigned long v = static_cast<unsigned char>(bytes[i]) << 16 |
-                          static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                          static_cast<unsigned char>(bytes[i + 2]);
-        char four[4] = {digits[v >> 18 & 63], digits[v >> 12 & 63], digits[v >> 6 & 63], digits[v & 63]};
-        std::fwrite(four, 1, 4, file);
-    }
-    if (i < bytes.size()) {
-        unsigned long v = static_cast<unsigned long>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (i + 1 < bytes.size())
-            v |= static_cast<unsigned long>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        char four[4] = {digits[v >> 18 & 63], digits[v >> 12 & 63],
-                        i + 1 < bytes.size() ? digits[v >> 6 & 63] : '=', '='};
-        std::fwrite(four, 1, 4, file);
-    }
-}
-
-inline void writeStored(std::FILE* file, const std::string& stored)
-{
-    std::fputc('"', file);
-    writeBase64(file, stored);
-    std::fputc('"', file);
-}
-
-inline void writeStored(std::FILE* file, int stored)
-{
-    std::fprintf(file, "%d", stored);
-}
-
-inline const char* boolean(bool bit)
-{
-    return bit ? "true" : "false";
-}
+// write: the step of a read from in between the positions from and to, by its kind (">>" or
+// "getline"), that left stored in its target
+void write(int line, const char* kind, std::istream& in, long long from, long long to, const std::string& stored);
+void write(int line, const char* kind, std::istream& in, long long from, long long to, int stored);
 
 // record: runs read, a read from in into target, and writes its step
 template <class Target, class Read>
 std::istream& record(int line, const char* kind, std::istream& in, const Target& target, Read read)
 {
-    Log& steps = log();
-    if (steps.file == nullptr || steps.reader == nullptr)
+    if (!recording())
         return read();
-    bool string = isString(in);
-    long long base = string ? steps.lineStart : 0;
     long long from = position(in);
     std::istream& result = read();
-    long long to = position(in);
-    if (!string && kind[0] == 'g')
-        steps.lineStart = from;
-    std::fprintf(steps.file, "{\"reader\":\"%s\",\"line\":%d,\"read\":\"%s\",\"stream\":\"%s\",\"from\":%lld,\"to\":%lld,\"stored\":",
-                 steps.reader, line, kind, string ? "string" : "file", base + from, base + to);
-    writeStored(steps.file, target);
-    std::ios::iostate state = in.rdstate();
-    std::fprintf(steps.file, ",\"good\":%s,\"eof\":%s,\"fail\":%s,\"bad\":%s}\n", boolean(state == std::ios::goodbit),
-                 boolean((state & std::ios::eofbit) != 0), boolean((state & std::ios::failbit) != 0),
-                 boolean((state & std::ios::badbit) != 0));
+    write(line, kind, in, from, position(in), target);
     return result;
 }
 
