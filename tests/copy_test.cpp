@@ -6,6 +6,9 @@
 // and libstdc++, and with clang++ and libc++ (macOS's standard library, whose
 // headers pull in fewer of each other, so a header left out shows there), and
 // for each small file it must print what the whole program's reader prints.
+// Each copy is also built into a program that sets a global locale of its own
+// and starts its counts at 7, as a learner's program may: the copy must still
+// read exactly as the whole program does.
 //
 // In src/main.cpp a function's comment block is the run of "//" lines above
 // it, the first of them starting with the function's name and ": ", and its
@@ -102,28 +105,29 @@ void printRow(int count, const std::string row[])
 )";
 
 // The body of each reader's main, in the order of READERS: it calls the
-// reader on its file and prints what it got as the whole program does.
+// reader on its file, its counts starting at START, and prints what it got as
+// the whole program does.
 const char* const MAINS[5] = {
     R"(    std::string s;
     getStringFromFile("f_str_in.txt", s);
     std::cout << s << "\n\n";
 )",
     R"(    static std::string list[MAXN];
-    int N = 0;
+    int N = START;
     getArrayFromFileN("f_arrayN_in.txt", N, list);
     std::cout << N << "\n";
     printRow(N, list);
     std::cout << "\n";
 )",
     R"(    static std::string list[MAXN];
-    int N = 0;
+    int N = START;
     getArrayFromFile("f_array_in.txt", N, list);
     std::cout << N << "\n";
     printRow(N, list);
     std::cout << "\n";
 )",
     R"(    static std::string grid[MAXN][MAXN];
-    int N = 0, M = 0;
+    int N = START, M = START;
     getArraysFromFileNM("f_arraysNM_in.txt", N, M, grid);
     std::cout << N << "\n" << M << "\n";
     for (int i = 0; i < N; ++i)
@@ -131,13 +135,50 @@ const char* const MAINS[5] = {
     std::cout << "\n";
 )",
     R"(    static std::string grid[MAXN][MAXN];
-    int N = 0, M = 0;
+    int N = START, M = START;
     getArraysFromFile("f_arrays_in.txt", N, M, grid);
     std::cout << N << "\n" << M << "\n";
     for (int i = 0; i < N; ++i)
         printRow(M, grid[i]);
     std::cout << "\n";
 )",
+};
+
+// The program around a copy: what stands between the copy and main, and the
+// first lines of main.  START is where the counts start (the single word's
+// main has none, hence [[maybe_unused]]).
+struct Setting {
+    const char* name;
+    const char* definitions;
+    const char* start;
+};
+
+const Setting SETTINGS[] = {
+    {"as in the whole program", "\n[[maybe_unused]] const int START = 0;\n", ""},
+    {"in another locale, the counts starting at 7", R"(
+#include <algorithm>
+#include <locale>
+
+[[maybe_unused]] const int START = 7;
+
+// Digits grouped one by one, with ',' between them: 1,2 is twelve.
+struct Grouped : std::numpunct<char> {
+    char do_thousands_sep() const override { return ','; }
+    std::string do_grouping() const override { return "\1"; }
+};
+
+// Makes the global locale one where 'x' is whitespace and numbers are
+// Grouped: made here, so that no locale of the system is needed.
+void useAnotherLocale()
+{
+    static std::ctype_base::mask table[std::ctype<char>::table_size];
+    const std::ctype_base::mask* classic = std::ctype<char>::classic_table();
+    std::copy(classic, classic + std::ctype<char>::table_size, table);
+    table[static_cast<unsigned char>('x')] |= std::ctype_base::space;
+    std::locale spaced(std::locale::classic(), new std::ctype<char>(table));
+    std::locale::global(std::locale(spaced, new Grouped));
+}
+)", "    useAnotherLocale();\n"},
 };
 
 // The name of reader k, from its heading.
@@ -148,8 +189,8 @@ std::string readerName(std::size_t k)
 }
 
 // The program a learner makes of reader k: what its comment names, the reader,
-// and the main that runs it.
-std::string copyOf(std::size_t k)
+// and the main that runs it in setting.
+std::string copyOf(std::size_t k, const Setting& setting)
 {
     const std::string reader = readerName(k);
     const std::vector<std::string> block = commentBlock(reader);
@@ -162,7 +203,8 @@ std::string copyOf(std::size_t k)
         text += "#include " + header + "\n";
     for (const std::string& name : listed(block.back(), "Needs"))
         text += "\n" + definition(name);
-    text += "\n" + definition(reader) + PRINTING + "\nint main()\n{\n" + MAINS[k] + "}\n";
+    text += "\n" + definition(reader) + PRINTING + setting.definitions + "\nint main()\n{\n" + setting.start +
+            MAINS[k] + "}\n";
     return text;
 }
 
@@ -193,7 +235,8 @@ std::string section(const std::string& out, std::size_t k)
 }
 
 // One small file for a reader, chosen so that each of its helpers shows in
-// what it prints.
+// what it prints, and so that a stream left in the global locale of the
+// setting above shows too: an x in a word, a , in a count.
 struct Input {
     std::size_t reader;
     std::string bytes;
@@ -201,44 +244,51 @@ struct Input {
 
 const Input INPUTS[] = {
     {0, "  apple pear"},
+    {0, "  fox pear"},
     {1, "3\nred green\nblue\n"},
+    {1, "1,2\nfox b c d e f g h i j k l m"},
     {1, "5\nred green blue"},
     {1, "150 words\n"},
     {2, "one two\r\nthree"},
     {2, numbered(101, "w", " ")},
+    {2, "fox b\nc"},
     {3, "2 3\na b c d\ne f"},
     {3, "3 2\na b\n"},
     {3, "2 150\n"},
+    {3, "1 1,2\nfox b c d e f g h i j k l m"},
     {4, "x y\r\nz\n"},
     {4, numbered(101, "r", "\n")},
 };
 
-// Builds reader k's copy with compiler and checks it on its inputs against
-// the whole program.
+// Builds reader k's copy with compiler in each setting and checks it on its
+// inputs against the whole program.
 void checkCopy(const std::string& compiler, std::size_t k)
 {
-    Folder copies;
-    const fs::path program = copies.base / readerName(k);
-    const std::string copy = copyOf(k);
-    if (std::optional<std::string> errors = build(compiler, copy, program)) {
-        ADD_FAILURE() << "the copy does not build:\n" << copy << "\n" << *errors;
-        return;
-    }
-    for (const Input& input : INPUTS) {
-        if (input.reader != k)
+    for (const Setting& setting : SETTINGS) {
+        SCOPED_TRACE(setting.name);
+        Folder copies;
+        const fs::path program = copies.base / readerName(k);
+        const std::string copy = copyOf(k, setting);
+        if (std::optional<std::string> errors = build(compiler, copy, program)) {
+            ADD_FAILURE() << "the copy does not build:\n" << copy << "\n" << *errors;
             continue;
-        SCOPED_TRACE(input.bytes.substr(0, 40));
-        Folder whole;
-        layOut(whole);
-        writeFile(whole.work / READERS[k].file, input.bytes);
-        Result want = run(whole, "\n");
-        Folder alone;
-        alone.program = program;
-        writeFile(alone.work / READERS[k].file, input.bytes);
-        Result got = run(alone, "");
-        EXPECT_EQ(got.out, section(want.out, k));
-        EXPECT_EQ(got.err, want.err);
-        EXPECT_EQ(got.status, want.status);
+        }
+        for (const Input& input : INPUTS) {
+            if (input.reader != k)
+                continue;
+            SCOPED_TRACE(input.bytes.substr(0, 40));
+            Folder whole;
+            layOut(whole);
+            writeFile(whole.work / READERS[k].file, input.bytes);
+            Result want = run(whole, "\n");
+            Folder alone;
+            alone.program = program;
+            writeFile(alone.work / READERS[k].file, input.bytes);
+            Result got = run(alone, "");
+            EXPECT_EQ(got.out, section(want.out, k));
+            EXPECT_EQ(got.err, want.err);
+            EXPECT_EQ(got.status, want.status);
+        }
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +41,7 @@ TEST(GetArrayFromFileN, Table)
         {"count 0 ending in CR LF", "0\r\nx", "0\n\n\n", "", 0},
         {"count 100", "100\n" + numbered(100, "w", " "), "100\n" + numbered(100, "w", "; ") + "\n\n", "", 0},
         {"negative count reads nothing", "-3\nx y z", "-3\n\n\n", "", 0},
+        {"negative count over more words than fit", "-1\n" + numbered(150, "w", " "), "-1\n\n\n", "", 0},
         {"smallest int", "-2147483648\nx", "-2147483648\n\n\n", "", 0},
         {"fewer words than declared", "5\na b c", "3\na; b; c; \n\n", fewer(5, 3), 0},
         {"fewer words, final line end", "4\na b c\n", "3\na; b; c; \n\n", fewer(4, 3), 0},
@@ -90,6 +93,7 @@ TEST(GetArraysFromFileNM, Table)
         {"only the header and its line end", "2 3\n", "0\n3\n\n", fewer(2, 0), 0},
         {"no rows", "0 5\n", "0\n5\n\n", "", 0},
         {"negative row count", "-1 5\na", "-1\n5\n\n", "", 0},
+        {"negative row count over more rows than fit", "-1 2\n" + times(150, "a b\n"), "-1\n2\n\n", "", 0},
         {"negative column count", "3 -2\n", "3\n-2\n\n\n\n\n", "", 0},
         {"negative column count, no line end", "3 -2", "1\n-2\n\n\n", fewer(3, 1), 0},
         {"full grid", "100 100\n" + times(100, numbered(100, "w", " ") + "\n"),
@@ -199,16 +203,23 @@ TEST(Driver, PauseTakesOneLine)
     pid_t pid = start(folder, input[0], output[1], output[1]);
     close(output[1]);
 
+    // The output is read until it is all there, or the program has ended (its pidfd turns
+    // readable) and the pipe holds no more: what an ended program wrote is in the pipe, and
+    // the pipe's other end may outlive it in a process it started (a launcher's helper, say).
+    // So a program that prints less fails at once, not at the 60 s cap.
     std::string got;
     std::string want = expected(worked()).out;
     char buffer[4096];
-    pollfd ready = {output[0], POLLIN, 0};
-    while (got.size() < want.size() && poll(&ready, 1, 60000) > 0) {
+    int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd ready[2] = {{output[0], POLLIN, 0}, {exited, POLLIN, 0}};
+    while (got.size() < want.size() && poll(ready, 2, 60000) > 0 && ready[0].revents != 0) {
         ssize_t n = read(output[0], buffer, sizeof buffer);
         if (n <= 0)
             break;
         got += lineEnds(std::string(buffer, static_cast<std::size_t>(n)));
     }
+    if (exited >= 0)
+        close(exited);
     EXPECT_EQ(got, want);
 
     ASSERT_EQ(write(input[1], "\n", 1), 1);
@@ -216,7 +227,9 @@ TEST(Driver, PauseTakesOneLine)
     int unread = -1;
     EXPECT_EQ(ioctl(input[0], FIONREAD, &unread), 0);
     EXPECT_EQ(unread, 0) << "the program ended without reading its line";
-    EXPECT_EQ(read(output[0], buffer, sizeof buffer), 0) << "output after the line was read";
+    // The program has ended: anything more it wrote is in the pipe, so the read need not wait
+    fcntl(output[0], F_SETFL, O_NONBLOCK);
+    EXPECT_LE(read(output[0], buffer, sizeof buffer), 0) << "output after the line was read";
     close(input[0]);
     close(input[1]);
     close(output[0]);
@@ -303,6 +316,50 @@ TEST(Faults, ReadFailsPartWay)
         {"counted grid: inside the rows", 3, grid, failRead(3, 7)},
         {"line grid: a later line", 4, "x y\nz\n", failRead(4, 4)},
     }, MISSING);
+}
+
+// A read that would fail past everything a reader reads: the reader never
+// meets it, and the run goes on as with a sound file, warning and all.  A file
+// stream reads ahead of what it hands out, a buffer at a time (libstdc++'s
+// filebuf asks read() for BUFSIZ - 1 bytes, 8191 here, whenever its buffer
+// runs dry), so the failure is placed 64 KiB past the last byte each reader
+// takes, beyond the reach of any stream buffer, and the file goes on for
+// another 64 KiB after it: a reader that read on would meet it.
+TEST(Faults, ReadFailsPastWhatIsRead)
+{
+    if (faults().empty())
+        GTEST_SKIP() << NO_FAULTS;
+    if (readErrorsAsEnd())
+        GTEST_SKIP() << "this build's standard library reports a failed read as the end of the file";
+    struct {
+        const char* name;
+        std::size_t reader;
+        std::string read;  // what the reader takes of its file
+        Share share;
+    } cases[] = {
+        {"single word: after its word", 0, "apple\n", {"apple\n\n", "", 0}},
+        {"counted list: after its last declared word", 1, "3\nred green blue\n",
+         {"3\nred; green; blue; \n\n", "", 0}},
+        {"free list: after its 101st word", 2, numbered(101, "w", " "),
+         {"100\n" + numbered(100, "w", "; ") + "\n\n", MORE, 0}},
+        {"counted grid: after its last declared row", 3, "2 3\na b c\nd e f\n",
+         {"2\n3\na; b; c; \nd; e; f; \n\n", "", 0}},
+        {"line grid: after its 101st line", 4, numbered(101, "r", "\n"),
+         {"100\n1\n" + numbered(100, "r", "; \n") + "\n", MORE, 0}},
+    };
+    const int reach = 64 << 10;
+    const std::string rest = times(2 * reach / 4, "pad\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        layOut(folder);
+        writeFile(folder.work / READERS[c.reader].file, c.read + rest);
+        folder.environment = {"LD_PRELOAD=" + faults(),
+                              failRead(c.reader, static_cast<int>(c.read.size()) + reach)};
+        std::vector<Share> shares = worked();
+        shares[c.reader] = c.share;
+        expectRun(folder, expected(shares));
+    }
 }
 
 // Memory that runs out, for the grids or for a word or a line that can't be
