@@ -19,6 +19,10 @@
 //                      build), whose file system and standard streams can't
 //                      give the native answer for a read that fails or for a
 //                      closed standard output, so those cases are skipped
+//   ZELVANOR_STEPS     the file, relative to the program's folder, into which
+//                      zelvanor-steps writes its reads; when it is set, the
+//                      program is zelvanor-steps of this build, and the reader
+//                      tables check its reads too (steps.h)
 
 #include <cerrno>
 #include <csignal>
@@ -37,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include "steps.h"
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -49,9 +55,14 @@ inline std::string setting(const char* name, const char* fallback)
     return value != nullptr ? value : fallback;
 }
 
+inline std::string stepsFile()
+{
+    return setting("ZELVANOR_STEPS", "");
+}
+
 inline fs::path program()
 {
-    return fs::absolute(setting("ZELVANOR_PROGRAM", ZELVANOR_PROGRAM));
+    return fs::absolute(setting("ZELVANOR_PROGRAM", stepsFile().empty() ? ZELVANOR_PROGRAM : ZELVANOR_STEPS_PROGRAM));
 }
 
 // The words that start path: the launcher's, then the program's.
@@ -357,6 +368,21 @@ inline void expectRun(const Folder& folder, const Expected& want)
     EXPECT_EQ(shared.status, want.status);
 }
 
+// What each reader of a run in folder read and printed, for checking its steps.
+inline std::vector<ReaderRun> readerRuns(const Folder& folder, const std::vector<Share>& shares)
+{
+    std::vector<ReaderRun> runs;
+    for (std::size_t k = 0; k < shares.size(); ++k) {
+        std::string heading = READERS[k].heading;
+        fs::path file = folder.work / READERS[k].file;
+        std::optional<std::string> bytes;
+        if (fs::is_regular_file(file))
+            bytes = readFile(file);
+        runs.push_back({heading.substr(0, heading.find(':')), bytes, shares[k].printed, shares[k].err, shares[k].status});
+    }
+    return runs;
+}
+
 // --- The tables -----------------------------------------------------------
 
 // One case: the bytes of one reader's file (none: no file), and that reader's
@@ -384,5 +410,7 @@ inline void check(std::size_t reader, const std::vector<Case>& cases)
         std::vector<Share> shares = worked();
         shares[reader] = {c.printed, c.err, c.status};
         expectRun(folder, expected(shares));
+        if (!stepsFile().empty())
+            checkSteps(readerRuns(folder, shares), readFile(folder.work / stepsFile()));
     }
 }

@@ -1,0 +1,224 @@
+// Tests of zelvanor-steps beyond the reader tables (which run on it too, and
+// check its steps there, see steps.h): the whole step lists of the classic
+// cases, every read of src/main.cpp recorded, and the rewriter refusing reads
+// it can't wrap.
+
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+fs::path stepsProgram()
+{
+    return ZELVANOR_STEPS_PROGRAM;
+}
+
+const char* const NO_STEPS = "this build makes no zelvanor-steps";
+
+// The line of src/main.cpp that holds code, which must stand on exactly one line.
+int lineOf(const std::string& code)
+{
+    std::istringstream source(readFile(ZELVANOR_SOURCE));
+    int found = 0, number = 1, count = 0;
+    for (std::string line; std::getline(source, line); ++number)
+        if (line.find(code) != std::string::npos) {
+            found = number;
+            ++count;
+        }
+    EXPECT_EQ(count, 1) << "src/main.cpp holds " << code << " on " << count << " lines";
+    return found;
+}
+
+// Runs zelvanor-steps on the worked example with files changed, and gives its steps.
+std::vector<Step> stepsOf(const std::vector<std::pair<std::size_t, std::string>>& files)
+{
+    Folder folder;
+    folder.program = stepsProgram();
+    folder.environment = {"ZELVANOR_STEPS=../steps.jsonl"};
+    layOut(folder);
+    for (const auto& [reader, bytes] : files)
+        writeFile(folder.work / READERS[reader].file, bytes);
+    Result r = run(folder, "\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return parseSteps(readFile(folder.base / "steps.jsonl"));
+}
+
+std::string quoted(const std::string& bytes)
+{
+    std::string text = "\"";
+    for (char c : bytes)
+        text += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    return text + "\"";
+}
+
+// One step as a line of text: where, what it stored, and the bits set.
+std::string shown(const Step& s)
+{
+    std::string bits = s.good ? " good" : "";
+    bits += s.eof ? " eof" : "";
+    bits += s.fail ? " fail" : "";
+    bits += s.bad ? " bad" : "";
+    return std::to_string(s.line) + " " + s.read + " " + s.stream + " " + std::to_string(s.from) + "-" +
+           std::to_string(s.to) + " " + (s.number ? std::to_string(s.value) : quoted(s.stored)) + bits;
+}
+
+// A step as a golden list says it: the code of its line, then the rest as shown() writes it.
+struct Want {
+    const char* code;
+    std::string rest;
+};
+
+// The source lines of the reads, as the golden lists name them.
+const char* const GETLINE = "if (!std::getline(in, line))";
+const char* const COUNT = "if (!(number >> count)";
+const char* const COUNTED_WORD = "while (i < N && in >> arr[i])";
+const char* const FREE_WORD = "while (i < MAXN && in >> arr[i])";
+const char* const ROW_COUNT = "if (!(in >> N))";
+const char* const GRID_WORD = "while (j < M && in >> arr[i][j])";
+const char* const LINE_WORD = "while (j < MAXN && words >> arr[i][j])";
+
+TEST(Steps, ClassicCases)
+{
+    if (stepsProgram().empty())
+        GTEST_SKIP() << NO_STEPS;
+    struct {
+        const char* name;
+        std::size_t reader;
+        std::string input;
+        std::vector<Want> want;
+    } cases[] = {
+        // The loop's read is its test: the third read finds only the line end, fails, and ends it.
+        {"free list: the read that fails at the final line end ends the loop", 2, "one two\n", {
+            {FREE_WORD, ">> file 0-3 \"one\" good"},
+            {FREE_WORD, ">> file 3-7 \"two\" good"},
+            {FREE_WORD, ">> file 7-8 \"\" eof fail"},
+        }},
+        {"counted grid: after >> N the rest of line 1 is read by getline", 3, "2 3\na b c\nd e f\n", {
+            {ROW_COUNT, ">> file 0-1 2 good"},
+            {GETLINE, "getline file 1-4 \" 3\" good"},
+            {COUNT, ">> string 1-3 3 eof"},
+            {GRID_WORD, ">> file 4-5 \"a\" good"},
+            {GRID_WORD, ">> file 5-7 \"b\" good"},
+            {GRID_WORD, ">> file 7-9 \"c\" good"},
+            {GRID_WORD, ">> file 9-11 \"d\" good"},
+            {GRID_WORD, ">> file 11-13 \"e\" good"},
+            {GRID_WORD, ">> file 13-15 \"f\" good"},
+        }},
+        {"counted list: getline keeps the CR before the LF, the count's text has none", 1, "2\r\nx\r\ny\r\n", {
+            {GETLINE, "getline file 0-3 \"2\\r\" good"},
+            {COUNT, ">> string 0-1 2 eof"},
+            {COUNTED_WORD, ">> file 3-4 \"x\" good"},
+            {COUNTED_WORD, ">> file 4-7 \"y\" good"},
+        }},
+        // The string stream runs into the end of each line; clear() lets it read the next one.
+        {"line grid: the string stream cleared for each line", 4, "x y\r\nz\n", {
+            {GETLINE, "getline file 0-5 \"x y\\r\" good"},
+            {LINE_WORD, ">> string 0-1 \"x\" good"},
+            {LINE_WORD, ">> string 1-3 \"y\" eof"},
+            {LINE_WORD, ">> string 3-3 \"\" eof fail"},
+            {GETLINE, "getline file 5-7 \"z\" good"},
+            {LINE_WORD, ">> string 5-6 \"z\" eof"},
+            {LINE_WORD, ">> string 6-6 \"\" eof fail"},
+            {GETLINE, "getline file 7-7 \"\" eof fail"},
+        }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reader = READERS[c.reader].heading;
+        reader = reader.substr(0, reader.find(':'));
+        std::vector<std::string> got, want;
+        for (const Step& s : stepsOf({{c.reader, c.input}}))
+            if (s.reader == reader)
+                got.push_back(shown(s));
+        for (const Want& w : c.want)
+            want.push_back(std::to_string(lineOf(w.code)) + " " + w.rest);
+        EXPECT_EQ(got, want);
+    }
+}
+
+// The lines of src/main.cpp with a read expression on them, comments left out.
+std::set<int> readLines()
+{
+    std::set<int> lines;
+    std::istringstream source(readFile(ZELVANOR_SOURCE));
+    int number = 1;
+    for (std::string line; std::getline(source, line); ++number) {
+        std::string code = line.substr(0, line.find("//"));
+        if (code.find(">>") != std::string::npos || code.find("getline(") != std::string::npos)
+            lines.insert(number);
+    }
+    return lines;
+}
+
+// Files that make every read expression of src/main.cpp run: the words past
+// what fits, in the free list and on a line of the line grid.
+TEST(Steps, EveryReadIsRecorded)
+{
+    if (stepsProgram().empty())
+        GTEST_SKIP() << NO_STEPS;
+    std::set<int> seen;
+    for (const Step& s : stepsOf({{2, numbered(101, "w", " ")}, {4, numbered(101, "w", " ")}}))
+        seen.insert(s.line);
+    EXPECT_EQ(seen, readLines());
+}
+
+// Reads the rewriter can't wrap, each in a helper of a reader, in a file that
+// defines the five readers: it must refuse the file and name the read's line.
+TEST(Steps, RewriterRefusesReadsItCannotWrap)
+{
+    if (std::string(ZELVANOR_REWRITER).empty())
+        GTEST_SKIP() << NO_STEPS;
+    const std::string readers =
+        "void getStringFromFile(std::string filename, std::string& str) { std::ifstream in(filename); helper(in); in >> str; }\n"
+        "void getArrayFromFileN() {}\nvoid getArrayFromFile() {}\nvoid getArraysFromFileNM() {}\nvoid getArraysFromFile() {}\n";
+    struct {
+        const char* name;
+        std::string body;  // the helper's body, on line 2
+        bool refused;
+    } cases[] = {
+        {">> and getline as the readers write them", "std::string s; std::getline(in, s); int n; if (!(in >> n)) return; in >> s;", false},
+        {"a read in a comment or a string", "// in >> s; std::getline(in, s)\n const char* t = \"in >> s\"; (void)t;", false},
+        {"a chained >>", "std::string a, b; in >> a >> b;", true},
+        {">> into a manipulator", "std::string s; in >> std::ws >> s;", true},
+        {">> from an expression", "int n; (in) >> n;", true},
+        {"getline with a delimiter", "std::string s; std::getline(in, s, ';');", true},
+        {"getline without std::", "std::string s; getline(in, s);", true},
+        {"the member getline", "char b[8]; in.getline(b, 8);", true},
+        {"get", "char c; in.get(c);", true},
+        {"ignore", "in.ignore();", true},
+        {"peek", "(void)in.peek();", true},
+        {"the stream's buffer", "(void)in.rdbuf();", true},
+        {"a stream iterator", "std::istreambuf_iterator<char> it(in); (void)it;", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        writeFile(folder.work / "main.cpp", "#include <fstream>\nvoid helper(std::istream& in) { " + c.body + " }\n" + readers);
+        const Folder& f = folder;
+        // The rewriter is a native program of this tree: no launcher of the program under test.
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(f.work.c_str()) != 0)
+                _exit(126);
+            int err = open((f.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+            execl(ZELVANOR_REWRITER, ZELVANOR_REWRITER, "main.cpp", "copy.cpp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = finish(pid);
+        std::string err = readFile(f.base / "err");
+        if (c.refused) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err.rfind("main.cpp:2: ", 0), 0u) << err;
+            EXPECT_FALSE(fs::exists(f.work / "copy.cpp"));
+        } else {
+            EXPECT_EQ(status, 0) << err;
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
+}  // namespace

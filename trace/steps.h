@@ -1,0 +1,83 @@
+// steps.h: the recorder of zelvanor-steps, the traced build of src/main.cpp.
+//
+// rewrite.cpp makes a copy of src/main.cpp that includes this header, opens a
+// Reader at the start of each reader and wraps each read expression (every
+// >> and std::getline) in extract() or getline() below, which take the
+// read's line in src/main.cpp, the stream, the read's target and the read
+// itself as a lambda.  They run the read and hand its stream back, so that
+// the program's conditions test what they tested before.
+//
+// When the environment variable ZELVANOR_STEPS names a file, each read of a
+// reader, the helpers it calls included, becomes one JSON line there:
+//
+//   {"reader":"getArrayFromFile","line":176,"read":">>","stream":"file",
+//    "from":7,"to":8,"stored":"","good":false,"eof":true,"fail":true,"bad":false}
+//
+// (on one line).  from and to are byte offsets in the reader's file; a string
+// stream's positions are mapped to where its text stands in the file: its
+// text is the line of the reader's latest getline on its file.  stored is the
+// target after the read: a string's bytes in base64, a number as a number.
+// Reads outside a reader (the closing pause) are not recorded.
+//
+// Where a stream stands is asked with rdbuf()->pubseekoff(0, cur, in), which
+// changes no state bit.  tellg() must not be used: on a stream at its end its
+// sentry sets the fail bit, and the program would then read differently.
+// Nothing here throws, and nothing allocates once the file is open, so that
+// memory that runs out ends the traced run where it ends the program's.
+// steps.cpp holds all but the template that wraps a read, so that the reads'
+// many instantiations share one writer.
+
+#pragma once
+
+#include <istream>
+#include <string>
+
+namespace zelvanor_steps {
+
+// Reader: marks the reads of one call of a reader as its own; the first one
+// opens the steps file
+struct Reader {
+    explicit Reader(const char* name);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+};
+
+// recording: whether a reader is running and its reads go into a steps file
+bool recording();
+
+// position: where in stands, asked without touching its state
+long long position(std::istream& in);
+
+// write: the step of a read from in between the positions from and to, by its kind (">>" or
+// "getline"), that left stored in its target
+void write(int line, const char* kind, std::istream& in, long long from, long long to, const std::string& stored);
+void write(int line, const char* kind, std::istream& in, long long from, long long to, int stored);
+
+// record: runs read, a read from in into target, and writes its step
+template <class Target, class Read>
+std::istream& record(int line, const char* kind, std::istream& in, const Target& target, Read read)
+{
+    if (!recording())
+        return read();
+    long long from = position(in);
+    std::istream& result = read();
+    write(line, kind, in, from, position(in), target);
+    return result;
+}
+
+// extract: in >> target, recorded
+template <class Target, class Read>
+std::istream& extract(int line, std::istream& in, const Target& target, Read read)
+{
+    return record(line, ">>", in, target, read);
+}
+
+// getline: std::getline(in, target), recorded
+template <class Read>
+std::istream& getline(int line, std::istream& in, const std::string& target, Read read)
+{
+    return record(line, "getline", in, target, read);
+}
+
+}  // namespace zelvanor_steps
