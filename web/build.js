@@ -1,6 +1,6 @@
-// build.js: makes the page, one self-contained index.html, from page.html, page.css and page.js
-// beside it, the program's WebAssembly module, the sample files, the readers' source from
-// src/main.cpp and the README's examples and messages.
+// build.js: makes the page, one self-contained index.html, from page.html, page.css and the
+// rooms of the page's script beside it, the program's WebAssembly module, the sample files, the
+// readers' source from src/main.cpp and the README's examples and messages.
 //
 //   node build.js --module zelvanor_page.js --wasm zelvanor_page.wasm --source src/main.cpp
 //                 --readme README.md --examples examples --out index.html
@@ -9,6 +9,21 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+
+// The rooms of the page's script, files beside this one, each holding one part of the page: they
+// are joined in this order into one script, in one scope; start.js, which starts the page, last.
+const ROOMS = [
+  'page.js',
+  'bytes.js',
+  'marks.js',
+  'files.js',
+  'run.js',
+  'transcript.js',
+  'cards.js',
+  'links.js',
+  'cases.js',
+  'start.js',
+];
 
 // main: reads everything the page holds and writes the page
 function main() {
@@ -30,7 +45,7 @@ function main() {
     glossary: glossary(readme),
   };
   const wasm = fs.readFileSync(args.wasm).toString('base64');
-  const script = fs.readFileSync(args.module, 'utf8') + '\n' + fs.readFileSync(here('page.js'), 'utf8');
+  const script = fs.readFileSync(args.module, 'utf8') + '\n' + pageScript();
   const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), {
     style: fs.readFileSync(here('page.css'), 'utf8'),
     script,
@@ -55,6 +70,12 @@ function options(argv) {
 function fail(message) {
   console.error(`build.js: ${message}`);
   process.exit(1);
+}
+
+// pageScript: the rooms, joined in one function that runs them in strict mode
+function pageScript() {
+  const rooms = ROOMS.map((name) => fs.readFileSync(here(name), 'utf8'));
+  return "(function page() {\n'use strict';\n\n" + rooms.join('\n') + '})();\n';
 }
 
 // here: the path of a file beside this script
