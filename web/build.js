@@ -17,9 +17,11 @@ const ROOMS = [
   'bytes.js',
   'marks.js',
   'files.js',
+  'parts.js',
   'run.js',
   'transcript.js',
   'cards.js',
+  'rules.js',
   'links.js',
   'cases.js',
   'start.js',
@@ -106,7 +108,15 @@ function programOf(source) {
   const cards = [{ name: 'main', parts: [part(main)] }];
   for (const reader of readers)
     cards.push(readerCard(definitions.find((d) => d.name === reader.name), definitions, reader.file));
-  return { readers, cards, banner: printed[0], closing: printed[printed.length - 1] };
+  return { readers, cards, banner: printed[0], closing: closingOf(main.code, printed[printed.length - 1]) };
+}
+
+// closingOf: the closing text as main writes it: the line ends written just before its last text
+// in the same statement, then that text
+function closingOf(code, last) {
+  const statement = code.split('\n').find((line) => line.includes(`"${last}"`));
+  const before = statement.slice(0, statement.indexOf(`"${last}"`));
+  return '\n'.repeat((before.match(/std::endl/g) || []).length) + last;
 }
 
 // definitionsOf: MAXN and every function that stands under a comment block whose first line
@@ -147,8 +157,8 @@ function part(definition) {
   };
 }
 
-// readerCard: a reader, the headers and the definitions its comment names, in the order they
-// stand in src/main.cpp
+// readerCard: a reader, the headers and the definitions its comment names, in the order it
+// names them
 function readerCard(reader, definitions, file) {
   const needs = neededBy(reader, definitions);
   const headers = reader.comment.map((line) => /^\/\/ Headers: (.*)$/.exec(line)).find(Boolean);
@@ -156,7 +166,7 @@ function readerCard(reader, definitions, file) {
     name: reader.name,
     file,
     headers: headers ? headers[1].split(/,\s*/) : [],
-    parts: [part(reader)].concat(definitions.filter((d) => needs.includes(d.name)).map(part)),
+    parts: [part(reader)].concat(needs.map((name) => part(definitions.find((d) => d.name === name)))),
   };
 }
 
@@ -184,7 +194,7 @@ function neededBy(reader, definitions) {
       if (!needs.includes(name) && name !== reader.name && new RegExp(`\\b${name}\\b`).test(code))
         needs.push(name);
   }
-  return needs;
+  return names.filter((name) => needs.includes(name));  // in their order in src/main.cpp
 }
 
 // --- README.md ------------------------------------------------------------------------------

@@ -1,78 +1,63 @@
-// cards.js: the source cards: main's, each reader's with what its comment names, and the
-// closing text's, each with the meaning of the messages in its part
+// cards.js: the source cards, one in each section: main's, and each reader's as src/main.cpp
+// has it, with what to copy with it and a button that copies all of that as one block
 
-const cards = DATA.cards.map(makeCard);
-const closingCard = makeClosingCard();
-
-// makeCard: the card of main or a reader: its name, the file it reads, and its source with
-// the headers and definitions its comment names
-function makeCard(card) {
+// makeCard: the source of main or of a reader, in its section
+function makeCard(part) {
+  const card = part.card;
   const [own, ...needs] = card.parts;
-  const code = (part) => element('figure', {},
-    element('figcaption', {}, `${part.name}, src/main.cpp line ${part.line}`),
-    element('pre', { class: 'source' }, element('code', {}, part.text)));
-  const meanings = element('ul', { class: 'meanings' });
-  const ending = element('p', { class: 'ending' });
-  const body = [meanings, ending];
-  if (card.headers && card.headers.length > 0)
-    body.push(element('p', { class: 'headers' }, 'Headers: ', element('code', {}, card.headers.join(' '))));
-  body.push(element('details', card.file ? { open: '' } : {}, element('summary', {},
-    card.file ? 'The reader' : 'The driver, main'), code(own)));
-  if (needs.length > 0)
-    body.push(element('details', {}, element('summary', {}, `What to copy with it: ${needs.map((p) => p.name).join(', ')}`),
-      ...needs.map(code)));
-  const section = element('section', { class: 'card' },
-    element('h3', {}, card.name, card.file ? element('small', {}, ` reads ${card.file}`) : ''), ...body);
-  section.addEventListener('toggle', align, true);
-  $('cards').append(section);
-  return { name: card.name, section, meanings, ending };
+  const code = (text) => element('pre', { class: 'source' }, element('code', {}, text));
+  const heading = element('h3', {}, card.file ? 'Its source' : 'Its source, main',
+    element('small', {}, ` src/main.cpp line ${own.line}`));
+  if (!card.file) {
+    part.source.append(heading, element('details', {}, element('summary', {}, 'main, the driver'), code(own.text)));
+    return;
+  }
+  const copy = copyOf(card);
+  const button = element('button', { type: 'button' }, 'Copy what you need');
+  const said = element('span', { role: 'status', class: 'copied' });
+  const all = element('details', {}, element('summary', {}, `What “Copy what you need” copies (${copy.split('\n').length - 1} lines)`),
+    code(copy));
+  part.source.append(heading,
+    element('p', {}, `To use ${card.name} in a program of your own, copy it with what it needs, above it: `,
+      `the #include lines, then ${names(needs.map((p) => p.name))}, in this order, then ${card.name} itself. `,
+      'The button copies all of it as one block that compiles as it stands. ', button, ' ', said),
+    code(own.text), all);
+  button.addEventListener('click', () => copyBlock(copy, all, said));
 }
 
-// makeClosingCard: the card of the closing text, with its meaning
-function makeClosingCard() {
+// copyOf: what a reader needs and the reader, as one block: its #include lines, then each
+// definition its comment names, with its comment, in that order, then the reader
+function copyOf(card) {
+  const [own, ...needs] = card.parts;
+  return card.headers.map((header) => `#include ${header}\n`).join('') +
+    needs.map((p) => `\n${p.text}\n`).join('') + `\n${own.text}\n`;
+}
+
+// names: a list of names in words: "a", "a and b", "a, b and c"
+function names(list) {
+  return list.length < 2 ? list.join('') : `${list.slice(0, -1).join(', ')} and ${list[list.length - 1]}`;
+}
+
+// copyBlock: puts text on the clipboard, or, where the page may not, shows it selected for
+// copying by hand
+function copyBlock(text, shownIn, said) {
+  const lines = text.split('\n').length - 1;
+  const select = () => {
+    shownIn.open = true;
+    getSelection().selectAllChildren(shownIn.querySelector('code'));
+    said.textContent = 'Copy the selected text with the keyboard or the menu.';
+  };
+  if (!navigator.clipboard) {
+    select();
+    return;
+  }
+  navigator.clipboard.writeText(text).then(() => { said.textContent = `Copied: ${lines} lines, ready to paste.`; }, select);
+}
+
+// makeClosingNotes: what main's section says of the closing text: the meaning of its words,
+// and what happens where it waits for Enter
+function makeClosingNotes(part) {
   const words = DATA.glossary.filter((g) => DATA.closing.includes(g.word));
-  const section = element('section', { class: 'card' }, element('h3', {}, `“${DATA.closing.trim()}”`),
-    ...words.map((g) => element('p', {}, element('code', {}, g.word), ` means ${g.meaning}.`)),
-    element('p', {}, 'Here the program waits for Enter. The page answers as if standard input had ended, so the run ends at once.'));
-  $('cards').append(section);
-  return { section, meanings: element('ul'), ending: element('p') };
-}
-
-// showCards: the cards of the parts this run printed, each with the meaning of the messages in
-// its part; the others hidden
-function showCards(starts, marks, errors, status) {
-  const shown = new Set(starts.map((s) => s.card));
-  for (const card of cards.concat([closingCard])) {
-    card.section.hidden = !shown.has(card);
-    card.meanings.textContent = '';
-    card.ending.textContent = '';
-  }
-  starts.forEach((start, k) => {
-    for (const line of errors[k].join('').split('\n').filter((l) => l !== ''))
-      start.card.meanings.append(element('li', {}, element('code', {}, line), ` ${meaningOf(line)}`));
-  });
-  if (status !== 0 && status !== null && starts.length > 0)
-    starts[starts.length - 1].card.ending.textContent =
-      `The run ends here with exit status ${status}: what comes after is not printed, and the program does not wait for Enter.`;
-  align.marks = marks;
-  align.starts = starts;
-  align();
-}
-
-// meaningOf: the English meaning the README gives a message, its numbers those of the message
-function meaningOf(line) {
-  for (const row of DATA.messages) {
-    const numbers = row.message.match(/\d+/g) || [];
-    const pattern = row.message.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/\d+/g, '(-?\\d+)');
-    const found = new RegExp(`^${pattern}${row.start ? '' : '$'}`).exec(line);
-    if (!found)
-      continue;
-    let meaning = row.meaning;
-    numbers.forEach((n, i) => {
-      if (n !== found[i + 1])
-        meaning = meaning.replace(new RegExp(`\\b${n}\\b`), found[i + 1]);
-    });
-    return meaning;
-  }
-  return '';
+  part.rules.append(...words.map((g) => element('p', {}, element('code', {}, g.word), ` means ${g.meaning}.`)),
+    element('p', {}, `After “${DATA.closing.trim()}” the program waits for Enter. The page answers as if standard input had ended, so the run ends at once.`));
 }

@@ -13,11 +13,12 @@ const files = DATA.files.map((f) => ({
 }));
 files.forEach((file) => { file.crlf = hasCrlf(file.bytes); });
 
-const editors = files.map(makeEditor);
+// The editors, one for each file, made by start in the sections of the files' readers
+const editors = [];
 
-// makeEditor: the section that shows one file: its name, a text box or a view of its bytes,
+// makeEditor: what shows one file, put into place: its name, a text box or a view of its bytes,
 // and its tools
-function makeEditor(file, index) {
+function makeEditor(file, index, place) {
   const id = `file-${index}`;
   const textarea = element('textarea', { id, spellcheck: 'false', wrap: 'off', autocomplete: 'off' });
   const mirror = element('pre', { class: 'mirror', 'aria-hidden': 'true' });
@@ -37,17 +38,18 @@ function makeEditor(file, index) {
   const picker = element('input', { type: 'file', hidden: '' });
   const load = element('button', { type: 'button', 'aria-label': `Load ${file.name} from disk` }, 'Load…');
   const download = element('button', { type: 'button', 'aria-label': `Download ${file.name}` }, 'Download');
-  const section = element('section', { class: 'file' },
+  const section = element('div', { class: 'file' },
     element('div', { class: 'file-head' },
       element('label', { for: id, class: 'name' }, file.name),
       element('span', { class: 'reader' }, `read by ${file.reader}`)),
     element('div', { class: 'editor' }, mirror, textarea),
-    bytesView, note,
+    bytesView,
     element('div', { class: 'tools' },
       element('label', { class: 'switch' }, missing, 'missing'),
       element('label', { class: 'switch' }, 'line ends ', lineEnds),
       element('span', { class: 'inserts' }, 'insert ', ...inserts),
-      load, picker, download));
+      load, picker, download),
+    note);
   const editor = { file, section, textarea, mirror, bytesView, note, edit, missing, lineEnds, inserts, download };
 
   textarea.addEventListener('input', () => {
@@ -88,7 +90,7 @@ function makeEditor(file, index) {
     changed();
   });
   download.addEventListener('click', () => save(file));
-  $('files').append(section);
+  place.append(section);
   return editor;
 }
 

@@ -1,132 +1,138 @@
-// transcript.js: the transcript of a run and its sections: what each part of the program
-// printed, standard error marked, and each part lined up with its card
+// transcript.js: the transcript of a run and its sections: the whole of what the program wrote,
+// in one piece, and each part of it in the section of main or of the reader that wrote it, with
+// the meaning of its messages.  Both streams stand in the order written, standard error marked,
+// each line of text in an element of its own, so that a long line wraps with a mark at its left.
 
-const transcript = $('transcript');
-
+// The run on screen, shown again when the whitespace switch changes
 let shown = null;
 
-// show: a run's transcript, its exit status, and a card beside each part
+// show: a run: the whole transcript, its exit status, and each part in its section
 function show(result) {
   shown = result;
-  const runs = streamRuns(result);
-  const text = runs.map((r) => r.pieces.map((p) => p.text || '\uFFFD').join('')).join('');
+  const chunks = chunksOf(result);
+  const text = chunks.map((chunk) => chunk.text).join('');
   const starts = sectionStarts(text);
-  transcript.textContent = '';
-  const marks = [];
-  const errors = starts.map(() => []);
-  let at = 0;
-  for (const r of runs) {
-    const parent = r.err ? transcript.appendChild(element('span', { class: 'err' })) : transcript;
-    for (const piece of r.pieces) {
-      if (piece.bad) {
-        parent.append(element('span', { class: 'bad', 'data-hex': hex(piece.bad) }, '\uFFFD'));
-        at += 1;
-        continue;
-      }
-      let rest = piece.text;
-      for (let k = 0; k < starts.length; ++k) {
-        const cut = starts[k].at - at;
-        if (starts[k].at >= at && cut < rest.length && !marks[k]) {
-          appendText(parent, rest.slice(0, cut), false, marking());
-          at += cut;
-          rest = rest.slice(cut);
-          marks[k] = parent.appendChild(element('span', { class: 'mark' }));
-        }
-      }
-      if (r.err)
-        errors[sectionAt(starts, at)].push(rest);
-      appendText(parent, rest, false, marking());
-      at += rest.length;
-    }
-  }
+  fill($('transcript'), chunks);
   $('status').textContent = result.status === null ? '' : String(result.status);
-  $('notice').textContent = result.status === null ? `The program stopped unexpectedly: ${result.internal.join(' ')}` : $('notice').textContent;
-  showCards(starts, marks, errors, result.status);
+  if (result.status === null)
+    $('notice').textContent = `The program stopped unexpectedly: ${result.internal.join(' ')}`;
+  for (const part of parts) {
+    part.output.textContent = '';
+    part.meanings.textContent = '';
+    part.ending.textContent = '';
+    part.unreached.textContent = '';
+  }
+  starts.forEach((start, k) => {
+    const piece = sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : text.length);
+    if (start.closing)
+      start.part.output.append(element('span', { class: 'gap', 'aria-hidden': 'true' }));
+    appendLines(start.part.output, piece);
+    const errors = piece.filter((chunk) => chunk.err).map((chunk) => chunk.text).join('');
+    for (const line of errors.split('\n').filter((l) => l !== ''))
+      start.part.meanings.append(element('li', {}, element('code', {}, line), ` ${meaningOf(line)}`));
+  });
+  const last = starts[starts.length - 1];
+  if (result.status !== 0 && result.status !== null)
+    last.part.ending.textContent =
+      `The run ends here with exit status ${result.status}: what comes after is not printed, and the program does not wait for Enter.`;
+  if (!last.closing) {
+    for (const part of parts.slice(1).filter((p) => !starts.some((s) => s.part === p)))
+      part.unreached.textContent = `Not run: the run ended in ${last.part.name}, before main called this reader.`;
+    parts[0].unreached.textContent = `The closing text is not printed: the run ended in ${last.part.name}.`;
+  }
+  showRules();
 }
 
-// streamRuns: what the program wrote, cut where it changes stream, each run split into UTF-8
-// and the sequences that are not
-function streamRuns(result) {
-  const runs = [];
+// chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
+// text and the sequences that are not UTF-8 (each standing for one U+FFFD)
+function chunksOf(result) {
+  const chunks = [];
   let from = 0;
   for (let i = 1; i <= result.bytes.length; ++i) {
     if (i === result.bytes.length || result.streams[i] !== result.streams[from]) {
-      runs.push({ err: result.streams[from] === 1, pieces: utf8Pieces(result.bytes.subarray(from, i)) });
+      const err = result.streams[from] === 1;
+      for (const piece of utf8Pieces(result.bytes.subarray(from, i)))
+        chunks.push(piece.bad ? { err, bad: piece.bad, text: '\uFFFD' } : { err, text: piece.text });
       from = i;
     }
   }
-  return runs;
+  return chunks;
 }
 
-// sectionStarts: where each part of the transcript starts: the banner (main's card), each
-// reader's heading at the start of a line, and the closing text
+// sliceChunks: the part of chunks from position from up to position to of their text
+function sliceChunks(chunks, from, to) {
+  const slice = [];
+  let at = 0;
+  for (const chunk of chunks) {
+    const end = at + chunk.text.length;
+    if (end > from && at < to)
+      slice.push(chunk.bad ? chunk : { err: chunk.err, text: chunk.text.slice(Math.max(from - at, 0), Math.min(to, end) - at) });
+    at = end;
+  }
+  return slice;
+}
+
+// sectionStarts: where each part of the transcript starts: the banner (main's), each reader's
+// heading at the start of a line, and the closing text (main's again), line ends included
 function sectionStarts(text) {
-  const starts = [{ at: 0, card: cards[0] }];
+  const starts = [{ at: 0, part: parts[0] }];
   let from = 0;
-  for (let k = 1; k < cards.length; ++k) {
-    const heading = `${cards[k].name}: \n`;
+  for (const part of parts.slice(1)) {
+    const heading = `${part.name}: \n`;
     let at = text.indexOf(heading, from);
     while (at > 0 && text[at - 1] !== '\n')
       at = text.indexOf(heading, at + 1);
     if (at < 0)
       return starts;
-    starts.push({ at, card: cards[k] });
+    starts.push({ at, part });
     from = at + heading.length;
   }
-  const closing = text.indexOf(DATA.closing, from);
-  if (closing >= 0 && closing + DATA.closing.length === text.length)
-    starts.push({ at: closing, card: closingCard });
+  if (text.endsWith(DATA.closing) && text.length - DATA.closing.length >= from)
+    starts.push({ at: text.length - DATA.closing.length, part: parts[0], closing: true });
   return starts;
 }
 
-// sectionAt: the part of the transcript that position at lies in
-function sectionAt(starts, at) {
-  let k = 0;
-  while (k + 1 < starts.length && starts[k + 1].at <= at)
-    ++k;
-  return k;
+// fill: target holding chunks, and nothing else
+function fill(target, chunks) {
+  target.textContent = '';
+  appendLines(target, chunks);
 }
 
-// align: puts each card beside the start of its part, spacing the transcript or the cards
-// (only where they stand side by side)
-function align() {
-  const marks = align.marks || [];
-  const starts = align.starts || [];
-  for (const mark of marks)
-    if (mark)
-      mark.style.marginTop = '';
-  for (const start of starts)
-    start.card.section.style.marginTop = '';
-  if (getComputedStyle($('cards')).gridColumnStart !== '2')
-    return;
-  starts.forEach((start, k) => {
-    const mark = marks[k];
-    const card = start.card.section;
-    if (!mark)
-      return;
-    const line = lineTop(mark);
-    const top = card.getBoundingClientRect().top;
-    if (line >= top) {
-      card.style.marginTop = `${line - top}px`;
-      return;
+// appendLines: chunks into target, each line (with its line end) in an element of its own, the
+// text of standard error in elements that mark it
+function appendLines(target, chunks) {
+  let line = null;
+  for (const chunk of chunks) {
+    for (const text of chunk.bad ? [chunk.text] : chunk.text.split(/(?<=\n)/)) {
+      if (text === '')
+        continue;
+      if (!line)
+        line = target.appendChild(element('span', { class: 'line' }));
+      const parent = chunk.err ? line.appendChild(element('span', { class: 'err' })) : line;
+      if (chunk.bad)
+        parent.append(element('span', { class: 'bad', 'data-hex': hex(chunk.bad) }, '\uFFFD'));
+      else
+        appendText(parent, text, false, marking());
+      if (text.endsWith('\n'))
+        line = null;
     }
-    // The mark is an empty inline block on the line's baseline: its top margin opens space
-    // above the line once it is taller than the part of the line above the baseline
-    const margin = mark.getBoundingClientRect().top - line + top - line;
-    mark.style.marginTop = `${margin}px`;
-    mark.style.marginTop = `${margin + top - lineTop(mark)}px`;
-  });
+  }
 }
 
-// lineTop: the top of the line that a mark starts: of the character after it
-function lineTop(mark) {
-  const walker = document.createTreeWalker(transcript, NodeFilter.SHOW_TEXT);
-  walker.currentNode = mark;
-  const next = walker.nextNode();
-  if (!next || next.length === 0)
-    return mark.getBoundingClientRect().top;
-  const range = document.createRange();
-  range.setStart(next, 0);
-  range.setEnd(next, 1);
-  return range.getBoundingClientRect().top;
+// meaningOf: the English meaning the README gives a message, its numbers those of the message
+function meaningOf(line) {
+  for (const row of DATA.messages) {
+    const numbers = row.message.match(/\d+/g) || [];
+    const pattern = row.message.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/\d+/g, '(-?\\d+)');
+    const found = new RegExp(`^${pattern}${row.start ? '' : '$'}`).exec(line);
+    if (!found)
+      continue;
+    let meaning = row.meaning;
+    numbers.forEach((n, i) => {
+      if (n !== found[i + 1])
+        meaning = meaning.replace(new RegExp(`\\b${n}\\b`), found[i + 1]);
+    });
+    return meaning;
+  }
+  return '';
 }
