@@ -230,6 +230,9 @@ test('the whitespace switch marks by style, the text unchanged', async () => {
   assert.notEqual(await lineEnd.evaluate((e) => getComputedStyle(e, '::before').content), 'none');
   assert.notEqual(await page.locator('.mirror .ws.tab').first().evaluate((e) => getComputedStyle(e, '::before').content), 'none');
   await shows(page, want);
+  const parts = partsOf(decode(want.shared));
+  for (const name of ['main', ...READERS])
+    assert.equal(await outputOf(page, name).textContent(), parts[name], name);
   await page.done();
 });
 
