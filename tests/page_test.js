@@ -9,6 +9,7 @@
 //   ZELVANOR_README    README.md
 //   ZELVANOR_SOURCE    src/main.cpp
 //   ZELVANOR_CHROMIUM  the browser (default: chromium on the PATH)
+//   ZELVANOR_GXX       the C++ compiler that builds what a section copies (default: g++ on the PATH)
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -18,6 +19,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { chromium } = require('playwright-core');
+const { default: AxeBuilder } = require('@axe-core/playwright');
 
 const setting = (name) => {
   if (!process.env[name])
@@ -25,6 +27,8 @@ const setting = (name) => {
   return process.env[name];
 };
 const NAMES = ['f_str_in.txt', 'f_arrayN_in.txt', 'f_array_in.txt', 'f_arraysNM_in.txt', 'f_arrays_in.txt'];
+const READERS = ['getStringFromFile', 'getArrayFromFileN', 'getArrayFromFile', 'getArraysFromFileNM', 'getArraysFromFile'];
+const CLOSING = '\n\n --- Vege --- ';
 const SAMPLES = Object.fromEntries(NAMES.map((n) => [n, fs.readFileSync(path.join(setting('ZELVANOR_EXAMPLES'), n))]));
 const decode = (bytes) => new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
 
@@ -87,8 +91,8 @@ function linkOf(changes) {
 
 // open: a new page at the page's address with fragment, watched for requests, dialogs and the
 // console; done() checks that none of them happened
-async function open(fragment = '', viewport = { width: 1280, height: 900 }) {
-  const context = await browser.newContext({ viewport });
+async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = []) {
+  const context = await browser.newContext({ viewport, permissions });
   const page = await context.newPage();
   const seen = [];
   page.on('request', (r) => { if (r.url().split('#')[0] !== pageUrl) seen.push(`request ${r.url()}`); });
@@ -124,6 +128,32 @@ function readmeFiles() {
     found.push({ name, bytes: Buffer.from(text.split('\n').map((l) => l.slice(Math.min(indent.length, l.search(/\S|$/)))).join('\n')) });
   return found;
 }
+
+// partsOf: a transcript cut where each reader's heading starts a line: main's part (the banner,
+// and the closing text with its two line ends when the run got there) and each reader's part,
+// '' for a reader the run did not reach
+function partsOf(text) {
+  const starts = [];
+  let from = 0;
+  for (const reader of READERS) {
+    const at = text.indexOf(`\n${reader}: \n`, from);
+    if (at < 0)
+      break;
+    starts.push({ reader, at: at + 1 });
+    from = at + reader.length + 4;
+  }
+  const closing = starts.length === READERS.length && text.endsWith(CLOSING) ? text.length - CLOSING.length : text.length;
+  const found = Object.fromEntries(READERS.map((reader) => [reader, '']));
+  found.main = text.slice(0, starts.length > 0 ? starts[0].at : text.length) + text.slice(closing);
+  starts.forEach((start, k) => { found[start.reader] = text.slice(start.at, k + 1 < starts.length ? starts[k + 1].at : closing); });
+  return found;
+}
+
+// outputOf: the element that holds the part of the transcript that reader (or main) wrote
+const outputOf = (page, reader) => page.getByRole('region', { name: `Output of ${reader}`, exact: true });
+
+// sectionOf: the section of reader (or main)
+const sectionOf = (page, reader) => page.getByRole('region', { name: reader, exact: true });
 
 test('the worked example, opened from disk', async () => {
   const page = await open();
@@ -200,6 +230,9 @@ test('the whitespace switch marks by style, the text unchanged', async () => {
   assert.notEqual(await lineEnd.evaluate((e) => getComputedStyle(e, '::before').content), 'none');
   assert.notEqual(await page.locator('.mirror .ws.tab').first().evaluate((e) => getComputedStyle(e, '::before').content), 'none');
   await shows(page, want);
+  const parts = partsOf(decode(want.shared));
+  for (const name of ['main', ...READERS])
+    assert.equal(await outputOf(page, name).textContent(), parts[name], name);
   await page.done();
 });
 
@@ -247,41 +280,11 @@ test('a file of HTML and script shows as text', async () => {
   await page.done();
 });
 
-test('the cards show the readers\' source from src/main.cpp', async () => {
-  const source = fs.readFileSync(setting('ZELVANOR_SOURCE'), 'utf8');
-  const page = await open();
-  await shows(page, native());
-  for (const reader of ['getStringFromFile', 'getArrayFromFileN', 'getArrayFromFile', 'getArraysFromFileNM', 'getArraysFromFile']) {
-    const start = source.indexOf(`void ${reader}(`);
-    const definition = source.slice(start, source.indexOf('\n}\n', start) + 2);
-    const card = page.locator('#cards .card').filter({ has: page.getByRole('heading', { name: new RegExp(`^${reader} `) }) });
-    assert.ok((await card.textContent()).includes(definition), reader);
-    const needs = /\/\/ Needs: (.*)\n(?:\/\/.*\n)*void /.exec(source.slice(0, start + 5).split('\n\n').pop());
-    if (needs) {
-      const captions = (await card.locator('figcaption').allTextContents()).map((c) => c.split(',')[0]);
-      assert.deepEqual(captions, [reader, ...needs[1].split(', ')]);
-    }
-  }
-  await page.done();
-});
-
-test('the meaning of a message beside the transcript', async () => {
-  const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
-  const row = readme.split('\n').find((line) => line.startsWith('| `Figyelmeztetes! Kevesebb elem van.'));
-  const meaning = row.split(' | ')[1];
-  const changes = { 'f_arrayN_in.txt': Buffer.from(meaning.match(/\d+/)[0] + '\nred green blue') };
-  const page = await open(linkOf(changes));
-  await shows(page, native(changes));
-  assert.ok((await page.locator('#cards').textContent()).includes(meaning), meaning);
-  assert.ok(!(await page.locator('#transcript').textContent()).includes(meaning));
-  await page.done();
-});
-
 test('by keyboard alone: Tab reaches every control and leaves every editor', async () => {
   const page = await open();
   await shows(page, native());
   const controls = await page.evaluate(() => {
-    const all = [...document.querySelectorAll('button, input, select, textarea, summary, [tabindex="0"]')]
+    const all = [...document.querySelectorAll('a[href], button, input, select, textarea, summary, [tabindex="0"]')]
       .filter((e) => !e.disabled && e.getClientRects().length > 0);
     all.forEach((e, i) => { e.dataset.control = String(i); });
     return all.map((e) => e.tagName.toLowerCase());
@@ -309,4 +312,247 @@ test('at a phone\'s width nothing scrolls sideways', async () => {
   await shows(page, native(changes));
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
   await page.done();
+});
+
+test('one section a reader, in main\'s order: its file, its part of the transcript, the meaning of its messages, its source', async () => {
+  const source = fs.readFileSync(setting('ZELVANOR_SOURCE'), 'utf8');
+  const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
+  const meaning = readme.split('\n').find((line) => line.startsWith('| `Figyelmeztetes! Kevesebb elem van.')).split(' | ')[1];
+  const cases = [{}, { 'f_arrayN_in.txt': Buffer.from(`${meaning.match(/\d+/)[0]}\nred green blue`) }, { 'f_array_in.txt': null },
+    { 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]), 'f_arraysNM_in.txt': Buffer.from('2 3\r\na b c\r\nd e f\r\n') }];
+  for (const changes of cases) {
+    const page = await open(linkOf(changes));
+    const want = native(changes);
+    await shows(page, want);
+    const parts = partsOf(decode(want.shared));
+    assert.deepEqual(await page.locator('section[aria-label]').evaluateAll((all) => all.map((e) => e.getAttribute('aria-label'))),
+      ['main', ...READERS]);
+    assert.equal(await outputOf(sectionOf(page, 'main'), 'main').textContent(), parts.main);
+    const errors = [];
+    for (const [k, reader] of READERS.entries()) {
+      const section = sectionOf(page, reader);
+      assert.equal(await section.getByLabel(NAMES[k], { exact: true }).evaluate((e) => e.tagName), 'TEXTAREA');
+      assert.equal(await section.getByRole('button', { name: `Load ${NAMES[k]} from disk`, exact: true }).count(), 1);
+      const output = outputOf(section, reader);
+      assert.equal(await output.textContent(), parts[reader], reader);
+      errors.push(...await output.locator('.err').allTextContents());
+      const start = source.indexOf(`void ${reader}(`);
+      const definition = source.slice(source.lastIndexOf('\n\n', start) + 2, source.indexOf('\n}\n', start) + 2);
+      assert.ok((await section.locator('.source').first().textContent()).includes(definition), reader);
+      assert.equal(await section.getByRole('button', { name: 'Copy what you need', exact: true }).count(), 1);
+      const meant = (await section.textContent()).includes(meaning);
+      assert.equal(meant, reader === 'getArrayFromFileN' && 'f_arrayN_in.txt' in changes, reader);
+      assert.ok(!(await output.textContent()).includes(meaning));
+    }
+    assert.equal(errors.join(''), decode(want.err));
+    await page.done();
+  }
+});
+
+test('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async () => {
+  const long = { 'f_arrayN_in.txt': Buffer.from(`150 ${'longword '.repeat(40)}\n`) };
+  for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
+    for (const changes of [{}, long]) {
+      const page = await open(linkOf(changes), viewport);
+      const want = native(changes);
+      await shows(page, want);
+      const parts = partsOf(decode(want.shared));
+      for (const [k, reader] of READERS.entries()) {
+        const section = sectionOf(page, reader);
+        const top = (locator) => locator.evaluate((e) => e.getBoundingClientRect().top + scrollY);
+        const apart = Math.abs(await top(section.getByLabel(NAMES[k], { exact: true })) - await top(outputOf(section, reader)));
+        assert.ok(apart < viewport.height, `${reader} at ${viewport.width} px: ${apart} px apart`);
+        assert.equal(await outputOf(section, reader).textContent(), parts[reader]);
+      }
+      if (viewport.width === 360) {
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+        const sideways = await page.evaluate(() => [...document.querySelectorAll('body *')]
+          .filter((e) => e.scrollWidth > e.clientWidth + 1 && /auto|scroll/.test(getComputedStyle(e).overflowX))
+          .map((e) => e.tagName));
+        assert.ok(sideways.every((tag) => tag === 'TEXTAREA'), sideways.join(' '));
+      }
+      if (changes === long) {
+        const line = outputOf(page, 'getArrayFromFileN').locator('.line').filter({ hasText: 'Hiba!' });
+        const [height, mark] = await line.evaluate((e) => [e.getBoundingClientRect().height, getComputedStyle(e).backgroundImage]);
+        assert.ok(viewport.width > 1000 || height >= 40, `the message is on one row of ${height} px`);
+        assert.match(mark, /gradient/);
+      }
+      await page.done();
+    }
+  }
+});
+
+test('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async () => {
+  const page = await open();
+  const samples = native();
+  await shows(page, samples);
+  const whitespace = page.getByLabel('Show whitespace');
+  for (const [k, reader] of READERS.entries()) {
+    const section = sectionOf(page, reader);
+    const button = section.getByRole('button', { name: `Load the case: ${NAMES[k]} with CR LF line ends`, exact: true });
+    const byLines = ['getArrayFromFileN', 'getArraysFromFileNM', 'getArraysFromFile'].includes(reader);
+    assert.equal(await button.count(), byLines ? 1 : 0, reader);
+    if (!byLines)
+      continue;
+    assert.match(await section.textContent(), /A CR LF line end reads like a LF alone/);
+    await whitespace.uncheck();
+    await button.click();
+    const crlf = Buffer.from(SAMPLES[NAMES[k]].toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
+    const want = native({ [NAMES[k]]: crlf });
+    await shows(page, want);
+    assert.equal(await page.locator('#link').inputValue(), `${pageUrl}#${linkOf({ [NAMES[k]]: crlf })}`);
+    // the same output as the LF samples give, and each CR marked in the file
+    assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
+    assert.ok(await whitespace.isChecked());
+    const marks = await section.locator('.mirror .ws.lf.crlf').evaluateAll((all) => all.map((e) => getComputedStyle(e, '::before').content));
+    assert.equal(marks.length, crlf.toString('latin1').split('\r\n').length - 1);
+    assert.ok(marks.every((m) => m.includes('CR')), marks.join(' '));
+  }
+  const section = sectionOf(page, 'getArraysFromFile');
+  assert.match(await section.textContent(), /An empty line is a row without words/);
+  await section.getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click();
+  const sample = SAMPLES['f_arrays_in.txt'].toString('latin1');
+  const empty = Buffer.from(sample.replace('\n', '\n\n'), 'latin1');
+  const want = native({ 'f_arrays_in.txt': empty });
+  await shows(page, want);
+  assert.equal(await outputOf(section, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
+  assert.match(await outputOf(section, 'getArraysFromFile').textContent(), /\n(; )+\n/);
+  await page.done();
+});
+
+// What the program that a test makes of a copied reader prints with, after the copy, so that its
+// headers can't make up for one the copy left out; and the body of its main for each kind of reader
+const PRINTING = `
+#include <iostream>
+#include <string>
+
+void printRow(int count, const std::string row[])
+{
+    for (int i = 0; i < count; ++i)
+        std::cout << row[i] << "; ";
+    std::cout << "\\n";
+}
+`;
+const MAINS = {
+  word: (reader, file) => `    std::string s;\n    ${reader}("${file}", s);\n    std::cout << s << "\\n\\n";\n`,
+  list: (reader, file) => `    static std::string list[MAXN];\n    int N = 0;\n    ${reader}("${file}", N, list);\n` +
+    '    std::cout << N << "\\n";\n    printRow(N, list);\n    std::cout << "\\n";\n',
+  grid: (reader, file) => `    static std::string grid[MAXN][MAXN];\n    int N = 0, M = 0;\n    ${reader}("${file}", N, M, grid);\n` +
+    '    std::cout << N << "\\n" << M << "\\n";\n    for (int i = 0; i < N; ++i)\n        printRow(M, grid[i]);\n    std::cout << "\\n";\n',
+};
+const KINDS = ['word', 'list', 'list', 'grid', 'grid'];
+
+test('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async () => {
+  const gxx = process.env.ZELVANOR_GXX || which('g++');
+  const exec = require('node:util').promisify(childProcess.execFile);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-copy-'));
+  try {
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const want = partsOf(decode(native().shared));
+    await shows(page, native());
+    const runs = [];
+    for (const [k, reader] of READERS.entries()) {
+      const section = sectionOf(page, reader);
+      await section.getByRole('button', { name: 'Copy what you need', exact: true }).click();
+      await section.getByRole('status').filter({ hasText: 'Copied' }).waitFor();
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.match(copied, /^(#include <\w+>\n)+\n/, reader);
+      assert.ok(!copied.includes('src/main.cpp line'), reader);
+      const program = path.join(dir, reader);
+      fs.writeFileSync(`${program}.cpp`,
+        `${copied}${PRINTING}\nint main()\n{\n    std::cout << "${reader}: \\n";\n${MAINS[KINDS[k]](reader, NAMES[k])}}\n`);
+      fs.writeFileSync(path.join(dir, NAMES[k]), SAMPLES[NAMES[k]]);
+      runs.push(exec(gxx, ['-std=c++17', '-Wall', '-Wextra', '-Wpedantic', '-Werror', `${program}.cpp`, '-o', program])
+        .then(() => exec(program, [], { cwd: dir }))
+        .then(({ stdout }) => assert.equal(stdout, want[reader], reader)));
+    }
+    await Promise.all(runs);
+    await page.done();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('whitespace marks at a contrast of 4.5:1 at least, in the files, their bytes and the transcript', async () => {
+  const changes = { 'f_array_in.txt': Buffer.from('a\tb  c\r\n'), 'f_str_in.txt': Buffer.from('a \rb\tc\n'),
+    'f_arrayN_in.txt': Buffer.from('5\nred green blue\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  await page.getByLabel('Show whitespace').check();
+  const marks = await page.evaluate(() => {
+    const rgb = (text) => { const m = /rgba?\(([^)]+)\)/.exec(text); return m && m[1].split(',').map(Number); };
+    const light = (c) => c.slice(0, 3).map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
+      .reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+    const paper = (e) => {
+      for (; e; e = e.parentElement) {
+        const c = rgb(getComputedStyle(e).backgroundColor);
+        if (c && (c.length < 4 || c[3] > 0))
+          return c;
+      }
+      return [255, 255, 255];
+    };
+    return [...document.querySelectorAll('.ws')].map((e) => {
+      const before = getComputedStyle(e, '::before');
+      const ink = e.classList.contains('sp') ? rgb(getComputedStyle(e).backgroundImage) : before.content !== 'none' && rgb(before.color);
+      if (!ink)
+        return null;
+      const [a, b] = [light(ink), light(paper(e))];
+      return { where: `${e.closest('.mirror, .bytes, .output').classList[0]}${e.closest('.err') ? ' err' : ''} ${e.className}`,
+        ratio: (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) };
+    }).filter(Boolean);
+  });
+  for (const where of ['mirror', 'bytes', 'output', 'output err'])
+    assert.ok(marks.some((m) => m.where.startsWith(`${where} `)), where);
+  const faint = marks.filter((m) => m.ratio < 4.5);
+  assert.deepEqual(faint, []);
+  await page.done();
+});
+
+test('links at the top to each section, and the focus after Load the case on the first section the case changed', async () => {
+  const page = await open();
+  await shows(page, native());
+  const nav = page.getByRole('navigation', { name: 'Sections of the page', exact: true });
+  const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+  for (const name of ['main', ...READERS]) {
+    await nav.getByRole('link', { name, exact: true }).click();
+    assert.equal(await focused(), name);
+  }
+  assert.equal(await page.evaluate(() => location.hash), '', 'the address still carries the files');
+  await shows(page, native());
+  // an edit in the third file, then a case for the fourth: the third changes back first
+  const editor = page.getByLabel('f_array_in.txt', { exact: true });
+  await editor.focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(' four');
+  await shows(page, native({ 'f_array_in.txt': Buffer.from('one two\nthree\n four') }));
+  const examples = readmeFiles();
+  const load = async (name) => {
+    const i = examples.findIndex((f) => f.name === name);
+    await page.getByLabel('Ready-made case', { exact: true }).selectOption(String(i));
+    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await shows(page, native({ [name]: examples[i].bytes }));
+  };
+  await load('f_arraysNM_in.txt');
+  assert.equal(await focused(), 'getArrayFromFile');
+  await load('f_arraysNM_in.txt');
+  assert.equal(await focused(), 'getArraysFromFileNM', 'a case that changes nothing: its own section');
+  await load('f_arrayN_in.txt');
+  assert.equal(await focused(), 'getArrayFromFileN');
+  await page.done();
+});
+
+test('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async () => {
+  for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
+    for (const changes of [{}, { 'f_arraysNM_in.txt': Buffer.from('2 150\n'), 'f_str_in.txt': Buffer.from('a \rb') }]) {
+      const page = await open(linkOf(changes), viewport);
+      await shows(page, native(changes));
+      for (const whitespace of [false, true]) {
+        await page.getByLabel('Show whitespace').setChecked(whitespace);
+        const { violations } = await new AxeBuilder({ page }).analyze();
+        assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
+          `at ${viewport.width} px, whitespace ${whitespace ? 'on' : 'off'}`);
+      }
+      await page.done();
+    }
+  }
 });

@@ -1,6 +1,6 @@
-// build.js: makes the page, one self-contained index.html, from page.html, page.css and page.js
-// beside it, the program's WebAssembly module, the sample files, the readers' source from
-// src/main.cpp and the README's examples and messages.
+// build.js: makes the page, one self-contained index.html, from page.html, page.css and the
+// rooms of the page's script beside it, the program's WebAssembly module, the sample files, the
+// readers' source from src/main.cpp and the README's examples and messages.
 //
 //   node build.js --module zelvanor_page.js --wasm zelvanor_page.wasm --source src/main.cpp
 //                 --readme README.md --examples examples --out index.html
@@ -9,6 +9,23 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+
+// The rooms of the page's script, files beside this one, each holding one part of the page: they
+// are joined in this order into one script, in one scope; start.js, which starts the page, last.
+const ROOMS = [
+  'page.js',
+  'bytes.js',
+  'marks.js',
+  'files.js',
+  'parts.js',
+  'run.js',
+  'transcript.js',
+  'cards.js',
+  'rules.js',
+  'links.js',
+  'cases.js',
+  'start.js',
+];
 
 // main: reads everything the page holds and writes the page
 function main() {
@@ -30,7 +47,7 @@ function main() {
     glossary: glossary(readme),
   };
   const wasm = fs.readFileSync(args.wasm).toString('base64');
-  const script = fs.readFileSync(args.module, 'utf8') + '\n' + fs.readFileSync(here('page.js'), 'utf8');
+  const script = fs.readFileSync(args.module, 'utf8') + '\n' + pageScript();
   const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), {
     style: fs.readFileSync(here('page.css'), 'utf8'),
     script,
@@ -55,6 +72,12 @@ function options(argv) {
 function fail(message) {
   console.error(`build.js: ${message}`);
   process.exit(1);
+}
+
+// pageScript: the rooms, joined in one function that runs them in strict mode
+function pageScript() {
+  const rooms = ROOMS.map((name) => fs.readFileSync(here(name), 'utf8'));
+  return "(function page() {\n'use strict';\n\n" + rooms.join('\n') + '})();\n';
 }
 
 // here: the path of a file beside this script
@@ -85,7 +108,15 @@ function programOf(source) {
   const cards = [{ name: 'main', parts: [part(main)] }];
   for (const reader of readers)
     cards.push(readerCard(definitions.find((d) => d.name === reader.name), definitions, reader.file));
-  return { readers, cards, banner: printed[0], closing: printed[printed.length - 1] };
+  return { readers, cards, banner: printed[0], closing: closingOf(main.code, printed[printed.length - 1]) };
+}
+
+// closingOf: the closing text as main writes it: the line ends written just before its last text
+// in the same statement, then that text
+function closingOf(code, last) {
+  const statement = code.split('\n').find((line) => line.includes(`"${last}"`));
+  const before = statement.slice(0, statement.indexOf(`"${last}"`));
+  return '\n'.repeat((before.match(/std::endl/g) || []).length) + last;
 }
 
 // definitionsOf: MAXN and every function that stands under a comment block whose first line
@@ -126,8 +157,8 @@ function part(definition) {
   };
 }
 
-// readerCard: a reader, the headers and the definitions its comment names, in the order they
-// stand in src/main.cpp
+// readerCard: a reader, the headers and the definitions its comment names, in the order it
+// names them
 function readerCard(reader, definitions, file) {
   const needs = neededBy(reader, definitions);
   const headers = reader.comment.map((line) => /^\/\/ Headers: (.*)$/.exec(line)).find(Boolean);
@@ -135,7 +166,7 @@ function readerCard(reader, definitions, file) {
     name: reader.name,
     file,
     headers: headers ? headers[1].split(/,\s*/) : [],
-    parts: [part(reader)].concat(definitions.filter((d) => needs.includes(d.name)).map(part)),
+    parts: [part(reader)].concat(needs.map((name) => part(definitions.find((d) => d.name === name)))),
   };
 }
 
@@ -163,7 +194,7 @@ function neededBy(reader, definitions) {
       if (!needs.includes(name) && name !== reader.name && new RegExp(`\\b${name}\\b`).test(code))
         needs.push(name);
   }
-  return needs;
+  return names.filter((name) => needs.includes(name));  // in their order in src/main.cpp
 }
 
 // --- README.md ------------------------------------------------------------------------------

@@ -1,0 +1,170 @@
+// bytes.js: the files' bytes: base64 and base64url, UTF-8 as the decoder reads it, and a file's
+// bytes as the text a text box can hold, with what editing them as text would change
+
+// fromBase64: the bytes of base64 text
+function fromBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i)
+    bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+// toBase64url: bytes in base64url without padding (RFC 4648 section 5)
+function toBase64url(bytes) {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000)
+    binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+// fromBase64url: the bytes of base64url text, padded or not; null when it is not base64url
+function fromBase64url(text) {
+  const bare = text.replace(/=+$/, '');
+  if (!/^[A-Za-z0-9_-]*$/.test(bare) || bare.length % 4 === 1)
+    return null;
+  return fromBase64(bare.replace(/-/g, '+').replace(/_/g, '/'));
+}
+
+// sameBytes: whether a and b hold the same bytes
+function sameBytes(a, b) {
+  return a.length === b.length && a.every((byte, i) => byte === b[i]);
+}
+
+// joinBytes: the byte arrays given, one after the other
+function joinBytes(...parts) {
+  const all = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+  let at = 0;
+  for (const part of parts) {
+    all.set(part, at);
+    at += part.length;
+  }
+  return all;
+}
+
+// hex: bytes as two hex digits each, separated by blanks
+function hex(bytes) {
+  return Array.from(bytes, (b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ');
+}
+
+// utf8Pieces: bytes split as the standard TextDecoder reads them: runs of well-formed UTF-8
+// ({text}), and each ill-formed sequence that it replaces with one U+FFFD ({bad})
+function utf8Pieces(bytes) {
+  const pieces = [];
+  let start = 0;
+  let i = 0;
+  while (i < bytes.length) {
+    const length = sequenceLength(bytes, i);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    const end = i + badLength(bytes, i);
+    if (start < i)
+      pieces.push({ text: decoder.decode(bytes.subarray(start, i)) });
+    pieces.push({ bad: bytes.subarray(i, end) });
+    i = end;
+    start = end;
+  }
+  if (start < bytes.length)
+    pieces.push({ text: decoder.decode(bytes.subarray(start)) });
+  return pieces;
+}
+
+// sequenceLength: the length of the well-formed UTF-8 sequence at bytes[i], 0 if there is none
+function sequenceLength(bytes, i) {
+  const [length, low, high] = leadOf(bytes[i]);
+  if (length === 1)
+    return 1;
+  if (length === 0 || i + length > bytes.length)
+    return 0;
+  for (let k = 1; k < length; ++k) {
+    const b = bytes[i + k];
+    if (b < (k === 1 ? low : 0x80) || b > (k === 1 ? high : 0xbf))
+      return 0;
+  }
+  return length;
+}
+
+// badLength: how many bytes from bytes[i] the decoder replaces with one U+FFFD: the lead byte
+// and the continuation bytes that still fitted it (the longest start of a sequence)
+function badLength(bytes, i) {
+  const [length, low, high] = leadOf(bytes[i]);
+  let k = 1;
+  while (k < length && i + k < bytes.length &&
+         bytes[i + k] >= (k === 1 ? low : 0x80) && bytes[i + k] <= (k === 1 ? high : 0xbf))
+    ++k;
+  return k;
+}
+
+// leadOf: for a sequence's first byte, its length (0: it starts none) and the range of the
+// byte after it
+function leadOf(b) {
+  if (b < 0x80) return [1, 0, 0];
+  if (b >= 0xc2 && b <= 0xdf) return [2, 0x80, 0xbf];
+  if (b === 0xe0) return [3, 0xa0, 0xbf];
+  if (b === 0xed) return [3, 0x80, 0x9f];
+  if (b >= 0xe1 && b <= 0xef) return [3, 0x80, 0xbf];
+  if (b === 0xf0) return [4, 0x90, 0xbf];
+  if (b >= 0xf1 && b <= 0xf3) return [4, 0x80, 0xbf];
+  if (b === 0xf4) return [4, 0x80, 0x8f];
+  return [0, 0, 0];
+}
+
+// --- A file as text ---------------------------------------------------------------------
+
+// hasCrlf: whether the bytes hold a CR LF
+function hasCrlf(bytes) {
+  return bytes.some((b, i) => b === 13 && bytes[i + 1] === 10);
+}
+
+// textOf: the text a text box shows for bytes whose line ends are CR LF (crlf) or LF, or null
+// when a text box can't hold them byte for byte
+function textOf(bytes, crlf) {
+  let text;
+  try {
+    text = strict.decode(bytes);
+  } catch (e) {
+    return null;
+  }
+  if (text.includes('\0'))
+    return null;
+  if (!crlf)
+    return text.includes('\r') ? null : text;
+  const lines = text.replace(/\r\n/g, '\n');
+  return /[\r]/.test(lines) || lines.split('\n').length !== text.split('\r\n').length ? null : lines;
+}
+
+// bytesOf: the bytes of a text box's text, each line end as CR LF (crlf) or LF
+function bytesOf(text, crlf) {
+  return utf8.encode(crlf ? text.replace(/\n/g, '\r\n') : text);
+}
+
+// editableText: the text that editing bytes a text box can't hold starts from
+function editableText(bytes, crlf) {
+  const text = decoder.decode(bytes).replace(/\0/g, '');
+  return crlf ? text.replace(/\r\n/g, '\n').replace(/\r/g, '\n') : text.replace(/\r\n?/g, '\n');
+}
+
+// editingChanges: what editing bytes as text changes in them, one sentence a kind of byte
+function editingChanges(bytes, crlf) {
+  const count = (test) => bytes.reduce((n, b, i) => n + (test(b, i) ? 1 : 0), 0);
+  const bad = utf8Pieces(bytes).filter((piece) => piece.bad).length;
+  const nul = count((b) => b === 0);
+  const loneCr = count((b, i) => b === 13 && bytes[i + 1] !== 10);
+  const bareLf = crlf ? count((b, i) => b === 10 && bytes[i - 1] !== 13) : 0;
+  const crlfs = crlf ? 0 : count((b, i) => b === 13 && bytes[i + 1] === 10);
+  const changes = [];
+  const times = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+  if (bad > 0)
+    changes.push(`${times(bad, 'sequence of bytes that is not UTF-8 becomes', 'sequences of bytes that are not UTF-8 become')} U+FFFD (the bytes EF BF BD).`);
+  if (nul > 0)
+    changes.push(`${times(nul, 'NUL byte is', 'NUL bytes are')} dropped.`);
+  if (loneCr > 0)
+    changes.push(`${times(loneCr, 'CR that is not before a LF becomes a line end', 'CRs that are not before a LF become line ends')} (${crlf ? 'CR LF' : 'LF'}).`);
+  if (bareLf > 0)
+    changes.push(`${times(bareLf, 'line end of a LF alone becomes', 'line ends of a LF alone become')} CR LF.`);
+  if (crlfs > 0)
+    changes.push(`${times(crlfs, 'CR LF line end becomes', 'CR LF line ends become')} LF.`);
+  return changes;
+}

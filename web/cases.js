@@ -1,0 +1,46 @@
+// cases.js: the ready-made cases, the README's examples and the rules' among them, their picker,
+// and loading one
+
+// The ready-made cases: the README's examples, the rules' cases, and one for each message the
+// README can't show
+const CASES = DATA.cases.map((c) => ({ group: 'The README\'s examples', label: `${c.file}: ${c.label}`, file: c.file,
+  bytes: fromBase64(c.bytes) })).concat(ruleCases(), [
+  { label: 'f_str_in.txt missing', file: 'f_str_in.txt', missing: true },
+  { label: 'f_array_in.txt with 101 words', file: 'f_array_in.txt',
+    bytes: utf8.encode(Array.from({ length: 101 }, (_, i) => `w${i + 1}`).join(' ')) },
+  { label: 'f_str_in.txt: bytes 128 to 255', file: 'f_str_in.txt', bytes: Uint8Array.from({ length: 128 }, (_, i) => 128 + i) },
+  { label: 'f_array_in.txt holding HTML', file: 'f_array_in.txt',
+    bytes: utf8.encode('<b>bold</b> <img src=x onerror=alert(1)> <script>alert(2)<\/script>\n') },
+].map((c) => ({ group: 'More cases', ...c })));
+
+// makeCasePicker: fills the case list, grouped
+function makeCasePicker() {
+  const groups = new Map();
+  CASES.forEach((c, i) => {
+    if (!groups.has(c.group))
+      groups.set(c.group, $('case').appendChild(element('optgroup', { label: c.group })));
+    groups.get(c.group).append(element('option', { value: String(i) }, c.label));
+  });
+  $('load-case').addEventListener('click', () => loadCase(CASES[Number($('case').value)]));
+}
+
+// loadCase: the files as the case has them, the others their samples, and the focus on the
+// first section whose file that changed (the case's own, when none changed)
+function loadCase(chosen) {
+  const before = files.map((file) => ({ bytes: file.bytes, missing: file.missing }));
+  files.forEach((file) => setFile(file, file.sample));
+  const file = files.find((f) => f.name === chosen.file);
+  if (chosen.missing)
+    file.missing = true;
+  else
+    setFile(file, chosen.bytes);
+  editors.forEach(showFile);
+  if (chosen.whitespace && !marking()) {
+    $('whitespace').checked = true;
+    showWhitespace();
+  }
+  $('notice').textContent = `Loaded: ${chosen.label}; the other files are the samples.`;
+  const first = files.find((f, i) => f.missing !== before[i].missing || !sameBytes(f.bytes, before[i].bytes));
+  partOf(first || file).section.focus();
+  changed();
+}

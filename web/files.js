@@ -1,0 +1,173 @@
+// files.js: the five input files, kept as bytes, and their editors: a text box or a view of
+// the bytes, and each file's tools
+
+// The files, in the order the program reads them: name, reader, sample bytes, bytes now,
+// missing or not, and the line end its text box stands for (CR LF or LF).
+const files = DATA.files.map((f) => ({
+  name: f.name,
+  reader: f.reader,
+  sample: fromBase64(f.sample),
+  bytes: fromBase64(f.sample),
+  missing: false,
+  crlf: false,
+}));
+files.forEach((file) => { file.crlf = hasCrlf(file.bytes); });
+
+// The editors, one for each file, made by start in the sections of the files' readers
+const editors = [];
+
+// makeEditor: what shows one file, put into place: its name, a text box or a view of its bytes,
+// and its tools
+function makeEditor(file, index, place) {
+  const id = `file-${index}`;
+  const textarea = element('textarea', { id, spellcheck: 'false', wrap: 'off', autocomplete: 'off' });
+  const mirror = element('pre', { class: 'mirror', 'aria-hidden': 'true' });
+  const bytesView = element('pre', { class: 'bytes', tabindex: '0', role: 'textbox', 'aria-readonly': 'true',
+    'aria-label': `The bytes of ${file.name}` });
+  const edit = element('button', { type: 'button' }, 'Edit as text');
+  const note = element('div', { class: 'note' });
+  const missing = element('input', { type: 'checkbox', 'aria-label': `${file.name} is missing` });
+  const lineEnds = element('select', { 'aria-label': `Line ends of ${file.name}` },
+    element('option', { value: 'lf' }, 'LF'), element('option', { value: 'crlf' }, 'CR LF'));
+  const inserts = [['\t', 'Tab', 'a tab'], ['\v', 'VT', 'a vertical tab (VT)'], ['\f', 'FF', 'a form feed (FF)'],
+    ['\r', 'CR', 'a carriage return (CR)']].map(([byte, label, what]) => {
+    const button = element('button', { type: 'button', class: 'insert', 'aria-label': `Insert ${what} into ${file.name}` }, label);
+    button.addEventListener('click', () => insert(editor, byte));
+    return button;
+  });
+  const picker = element('input', { type: 'file', hidden: '' });
+  const load = element('button', { type: 'button', 'aria-label': `Load ${file.name} from disk` }, 'Load…');
+  const download = element('button', { type: 'button', 'aria-label': `Download ${file.name}` }, 'Download');
+  const section = element('div', { class: 'file' },
+    element('div', { class: 'file-head' },
+      element('label', { for: id, class: 'name' }, file.name),
+      element('span', { class: 'reader' }, `read by ${file.reader}`)),
+    element('div', { class: 'editor' }, mirror, textarea),
+    bytesView,
+    element('div', { class: 'tools' },
+      element('label', { class: 'switch' }, missing, 'missing'),
+      element('label', { class: 'switch' }, 'line ends ', lineEnds),
+      element('span', { class: 'inserts' }, 'insert ', ...inserts),
+      load, picker, download),
+    note);
+  const editor = { file, section, textarea, mirror, bytesView, note, edit, missing, lineEnds, inserts, download };
+
+  textarea.addEventListener('input', () => {
+    file.bytes = bytesOf(textarea.value, file.crlf);
+    showMirror(editor);
+    changed();
+  });
+  textarea.addEventListener('scroll', () => {
+    mirror.scrollTop = textarea.scrollTop;
+    mirror.scrollLeft = textarea.scrollLeft;
+  });
+  edit.addEventListener('click', () => {
+    file.bytes = bytesOf(editableText(file.bytes, file.crlf), file.crlf);
+    showFile(editor);
+    textarea.focus();
+    changed();
+  });
+  missing.addEventListener('change', () => {
+    file.missing = missing.checked;
+    showFile(editor);
+    changed();
+  });
+  lineEnds.addEventListener('change', () => {
+    const text = textOf(file.bytes, file.crlf);
+    file.crlf = lineEnds.value === 'crlf';
+    if (text !== null)
+      file.bytes = bytesOf(text, file.crlf);
+    showFile(editor);
+    changed();
+  });
+  load.addEventListener('click', () => picker.click());
+  picker.addEventListener('change', async () => {
+    if (picker.files.length === 0)
+      return;
+    setFile(file, new Uint8Array(await picker.files[0].arrayBuffer()));
+    picker.value = '';
+    showFile(editor);
+    changed();
+  });
+  download.addEventListener('click', () => save(file));
+  place.append(section);
+  return editor;
+}
+
+// setFile: gives file the bytes, there, with the line end they use
+function setFile(file, bytes) {
+  file.bytes = bytes;
+  file.missing = false;
+  file.crlf = hasCrlf(bytes);
+}
+
+// showFile: shows a file as it is now: in its text box when one can hold its bytes, else as a
+// view of its bytes with what editing it as text would change
+function showFile(editor) {
+  const { file, textarea, bytesView, note } = editor;
+  const text = textOf(file.bytes, file.crlf);
+  editor.section.classList.toggle('is-missing', file.missing);
+  editor.section.classList.toggle('as-bytes', text === null);
+  editor.missing.checked = file.missing;
+  editor.lineEnds.value = file.crlf ? 'crlf' : 'lf';
+  textarea.disabled = file.missing;
+  editor.download.disabled = file.missing;
+  for (const button of editor.inserts)
+    button.disabled = file.missing || text === null;
+  note.textContent = '';
+  if (text === null) {
+    bytesView.textContent = '';
+    appendBytes(bytesView, file.bytes);
+    note.append(element('p', {}, 'A text box can\'t hold this file byte for byte, so it is shown as its bytes. ' +
+      'Editing it as text changes it:'), element('ul', {}, ...editingChanges(file.bytes, file.crlf)
+      .map((change) => element('li', {}, change))), editor.edit);
+    return;
+  }
+  if (textarea.value !== text)
+    textarea.value = text;
+  textarea.rows = Math.min(12, Math.max(3, text.split('\n').length));
+  showMirror(editor);
+}
+
+// showMirror: the markers of the text box's whitespace, in the layer under it
+function showMirror(editor) {
+  editor.mirror.textContent = '';
+  appendText(editor.mirror, editor.textarea.value, editor.file.crlf, marking());
+  editor.mirror.scrollTop = editor.textarea.scrollTop;
+  editor.mirror.scrollLeft = editor.textarea.scrollLeft;
+}
+
+// insert: puts byte at the text box's cursor; a CR that no text box can hold there turns the
+// file into a view of its bytes
+function insert(editor, byte) {
+  const { file, textarea } = editor;
+  const start = textarea.selectionStart;
+  const end = textarea.selectionEnd;
+  if (byte !== '\r') {
+    textarea.setRangeText(byte, start, end, 'end');
+    textarea.focus();
+    textarea.dispatchEvent(new Event('input'));
+    return;
+  }
+  const bytes = joinBytes(bytesOf(textarea.value.slice(0, start), file.crlf), [13],
+    bytesOf(textarea.value.slice(end), file.crlf));
+  file.bytes = bytes;
+  if (textOf(bytes, file.crlf) === null && textOf(bytes, !file.crlf) !== null)
+    file.crlf = !file.crlf;
+  showFile(editor);
+  if (textOf(bytes, file.crlf) === null) {
+    editor.bytesView.focus();
+  } else {
+    textarea.focus();
+    textarea.setSelectionRange(start, start);
+  }
+  changed();
+}
+
+// save: downloads the file's bytes under its name
+function save(file) {
+  const url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
+  const link = element('a', { href: url, download: file.name });
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}

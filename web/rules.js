@@ -1,0 +1,74 @@
+// rules.js: the rules learners ask about most, each in plain words where its reader's output
+// is, with a ready-made case that shows it and a word on whether the file on screen shows it
+
+// The rules: which readers each holds for (by what build.js found of them), what it says, the
+// case made from the reader's sample that shows it, and whether a file's bytes show it now
+const RULES = [
+  {
+    holds: (card) => card.parts.some((p) => p.name === 'readLine'),
+    words: 'A CR LF line end reads like a LF alone: the CR just before a line feed belongs to the line end, ' +
+      'so the file prints the same with either kind of line end. Show whitespace marks each CR.',
+    label: (file) => `${file.name} with CR LF line ends`,
+    bytes: (sample) => crlfOf(sample),
+    whitespace: true,
+    now: (file) => file.crlf && 'This file\'s line ends are CR LF now.',
+  },
+  {
+    holds: (card) => card.name === 'getArraysFromFile',
+    words: 'An empty line is a row without words: it still counts as a row, and prints as many empty cells as the other rows have.',
+    label: (file) => `${file.name} with an empty line`,
+    bytes: (sample) => withEmptyLine(sample),
+    now: (file) => /\n\r?\n/.test(decoder.decode(file.bytes)) && 'This file has an empty line now.',
+  },
+];
+
+// crlfOf: bytes with each line end that is a LF alone made CR LF
+function crlfOf(bytes) {
+  const made = [];
+  bytes.forEach((b, i) => {
+    if (b === 10 && bytes[i - 1] !== 13)
+      made.push(13);
+    made.push(b);
+  });
+  return Uint8Array.from(made);
+}
+
+// withEmptyLine: bytes with an empty line after their first line
+function withEmptyLine(bytes) {
+  const lf = bytes.indexOf(10);
+  return lf < 0 ? joinBytes(bytes, [10, 10]) : joinBytes(bytes.subarray(0, lf + 1), [10], bytes.subarray(lf + 1));
+}
+
+// ruleCases: the case of each rule for each file whose reader it holds for
+function ruleCases() {
+  const cases = [];
+  for (const rule of RULES)
+    for (const file of files.filter((f) => rule.holds(DATA.cards.find((c) => c.name === f.reader))))
+      cases.push({ group: 'The rules', rule, label: rule.label(file), file: file.name, bytes: rule.bytes(file.sample),
+        whitespace: Boolean(rule.whitespace) });
+  return cases;
+}
+
+// makeRules: each rule that holds for a reader, in its section, with a button for its case
+function makeRules(part) {
+  const file = files.find((f) => f.reader === part.name);
+  if (!file)
+    return;
+  const list = element('ul', { class: 'rule-list', 'aria-label': `Rules of ${part.name}` });
+  for (const c of CASES.filter((k) => k.rule && k.file === file.name)) {
+    const button = element('button', { type: 'button' }, `Load the case: ${c.label}`);
+    button.addEventListener('click', () => loadCase(c));
+    const now = element('span', { class: 'now' });
+    part.nows = (part.nows || []).concat([{ rule: c.rule, file, now }]);
+    list.append(element('li', {}, c.rule.words, ' ', now, ' ', button));
+  }
+  if (list.childElementCount > 0)
+    part.rules.append(list);
+}
+
+// showRules: the word on each rule whether the file on screen shows it
+function showRules() {
+  for (const part of parts)
+    for (const { rule, file, now } of part.nows || [])
+      now.textContent = (!file.missing && rule.now(file)) || '';
+}

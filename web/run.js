@@ -1,0 +1,77 @@
+// run.js: running the program: its WebAssembly compiled once, a fresh module for every run on
+// the files as they are, and a new run after every change
+
+let compiled = null;
+
+// program: the program's compiled WebAssembly, made once for every run
+function program() {
+  if (!compiled)
+    compiled = WebAssembly.compile(fromBase64($('wasm').textContent.trim()));
+  return compiled;
+}
+
+// runOnce: one run of the program, in a module of its own, on the files: what it wrote, byte
+// by byte with the stream of each (1: standard error), and its exit status
+async function runOnce(snapshot) {
+  const wasm = await program();
+  const bytes = [];
+  const streams = [];
+  const internal = [];
+  let status = null;
+  const module = await createZelvanor({
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
+      return {};
+    },
+    stdin: () => null,
+    stdout: (byte) => { bytes.push(byte & 255); streams.push(0); },
+    stderr: (byte) => { bytes.push(byte & 255); streams.push(1); },
+    print: (text) => internal.push(text),
+    printErr: (text) => internal.push(text),
+    onExit: (code) => { status = code; },
+    quit: (code, thrown) => {
+      status = code;
+      throw thrown;
+    },
+  });
+  for (const file of snapshot)
+    if (!file.missing)
+      module.FS.writeFile(file.name, file.bytes);
+  try {
+    module.callMain([]);
+  } catch (e) {
+    internal.push(String(e));
+  }
+  return { bytes: Uint8Array.from(bytes), streams, status, internal };
+}
+
+let running = false;
+let again = false;
+
+// changed: after any change to the files: the exit status emptied, the address and link
+// updated, and a new run
+function changed() {
+  $('status').textContent = '';
+  const fragment = linkOf();
+  history.replaceState(null, '', fragment ? `#${fragment}` : location.pathname + location.search);
+  $('link').value = `${location.href.split('#')[0]}${fragment ? `#${fragment}` : ''}`;
+  run();
+}
+
+// run: runs the program on the files as they are, and shows the run unless the files changed
+// while it ran (then it runs again)
+async function run() {
+  if (running) {
+    again = true;
+    return;
+  }
+  running = true;
+  do {
+    again = false;
+    const snapshot = files.map((file) => ({ name: file.name, bytes: file.bytes, missing: file.missing }));
+    const result = await runOnce(snapshot);
+    if (!again)
+      show(result);
+  } while (again);
+  running = false;
+}

@@ -1,0 +1,138 @@
+// transcript.js: the transcript of a run and its sections: the whole of what the program wrote,
+// in one piece, and each part of it in the section of main or of the reader that wrote it, with
+// the meaning of its messages.  Both streams stand in the order written, standard error marked,
+// each line of text in an element of its own, so that a long line wraps with a mark at its left.
+
+// The run on screen, shown again when the whitespace switch changes
+let shown = null;
+
+// show: a run: the whole transcript, its exit status, and each part in its section
+function show(result) {
+  shown = result;
+  const chunks = chunksOf(result);
+  const text = chunks.map((chunk) => chunk.text).join('');
+  const starts = sectionStarts(text);
+  fill($('transcript'), chunks);
+  $('status').textContent = result.status === null ? '' : String(result.status);
+  if (result.status === null)
+    $('notice').textContent = `The program stopped unexpectedly: ${result.internal.join(' ')}`;
+  for (const part of parts) {
+    part.output.textContent = '';
+    part.meanings.textContent = '';
+    part.ending.textContent = '';
+    part.unreached.textContent = '';
+  }
+  starts.forEach((start, k) => {
+    const piece = sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : text.length);
+    if (start.closing)
+      start.part.output.append(element('span', { class: 'gap', 'aria-hidden': 'true' }));
+    appendLines(start.part.output, piece);
+    const errors = piece.filter((chunk) => chunk.err).map((chunk) => chunk.text).join('');
+    for (const line of errors.split('\n').filter((l) => l !== ''))
+      start.part.meanings.append(element('li', {}, element('code', {}, line), ` ${meaningOf(line)}`));
+  });
+  const last = starts[starts.length - 1];
+  if (result.status !== 0 && result.status !== null)
+    last.part.ending.textContent =
+      `The run ends here with exit status ${result.status}: what comes after is not printed, and the program does not wait for Enter.`;
+  if (!last.closing) {
+    for (const part of parts.slice(1).filter((p) => !starts.some((s) => s.part === p)))
+      part.unreached.textContent = `Not run: the run ended in ${last.part.name}, before main called this reader.`;
+    parts[0].unreached.textContent = `The closing text is not printed: the run ended in ${last.part.name}.`;
+  }
+  showRules();
+}
+
+// chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
+// text and the sequences that are not UTF-8 (each standing for one U+FFFD)
+function chunksOf(result) {
+  const chunks = [];
+  let from = 0;
+  for (let i = 1; i <= result.bytes.length; ++i) {
+    if (i === result.bytes.length || result.streams[i] !== result.streams[from]) {
+      const err = result.streams[from] === 1;
+      for (const piece of utf8Pieces(result.bytes.subarray(from, i)))
+        chunks.push(piece.bad ? { err, bad: piece.bad, text: '\uFFFD' } : { err, text: piece.text });
+      from = i;
+    }
+  }
+  return chunks;
+}
+
+// sliceChunks: the part of chunks from position from up to position to of their text
+function sliceChunks(chunks, from, to) {
+  const slice = [];
+  let at = 0;
+  for (const chunk of chunks) {
+    const end = at + chunk.text.length;
+    if (end > from && at < to)
+      slice.push(chunk.bad ? chunk : { err: chunk.err, text: chunk.text.slice(Math.max(from - at, 0), Math.min(to, end) - at) });
+    at = end;
+  }
+  return slice;
+}
+
+// sectionStarts: where each part of the transcript starts: the banner (main's), each reader's
+// heading at the start of a line, and the closing text (main's again), line ends included
+function sectionStarts(text) {
+  const starts = [{ at: 0, part: parts[0] }];
+  let from = 0;
+  for (const part of parts.slice(1)) {
+    const heading = `${part.name}: \n`;
+    let at = text.indexOf(heading, from);
+    while (at > 0 && text[at - 1] !== '\n')
+      at = text.indexOf(heading, at + 1);
+    if (at < 0)
+      return starts;
+    starts.push({ at, part });
+    from = at + heading.length;
+  }
+  if (text.endsWith(DATA.closing) && text.length - DATA.closing.length >= from)
+    starts.push({ at: text.length - DATA.closing.length, part: parts[0], closing: true });
+  return starts;
+}
+
+// fill: target holding chunks, and nothing else
+function fill(target, chunks) {
+  target.textContent = '';
+  appendLines(target, chunks);
+}
+
+// appendLines: chunks into target, each line (with its line end) in an element of its own, the
+// text of standard error in elements that mark it
+function appendLines(target, chunks) {
+  let line = null;
+  for (const chunk of chunks) {
+    for (const text of chunk.bad ? [chunk.text] : chunk.text.split(/(?<=\n)/)) {
+      if (text === '')
+        continue;
+      if (!line)
+        line = target.appendChild(element('span', { class: 'line' }));
+      const parent = chunk.err ? line.appendChild(element('span', { class: 'err' })) : line;
+      if (chunk.bad)
+        parent.append(element('span', { class: 'bad', 'data-hex': hex(chunk.bad) }, '\uFFFD'));
+      else
+        appendText(parent, text, false, marking());
+      if (text.endsWith('\n'))
+        line = null;
+    }
+  }
+}
+
+// meaningOf: the English meaning the README gives a message, its numbers those of the message
+function meaningOf(line) {
+  for (const row of DATA.messages) {
+    const numbers = row.message.match(/\d+/g) || [];
+    const pattern = row.message.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace(/\d+/g, '(-?\\d+)');
+    const found = new RegExp(`^${pattern}${row.start ? '' : '$'}`).exec(line);
+    if (!found)
+      continue;
+    let meaning = row.meaning;
+    numbers.forEach((n, i) => {
+      if (n !== found[i + 1])
+        meaning = meaning.replace(new RegExp(`\\b${n}\\b`), found[i + 1]);
+    });
+    return meaning;
+  }
+  return '';
+}
