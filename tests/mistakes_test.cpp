@@ -10,6 +10,8 @@
 //   ZELVANOR_MISTAKES        the folder of the mistake programs, or empty where
 //                            this build has none
 //   ZELVANOR_MISTAKES_STEPS  the folder of the traced ones, or empty
+//   ZELVANOR_MISTAKES_PAGE   the folder of the mistakes as the page runs them,
+//                            in its module under node, or empty
 //   ZELVANOR_MISTAKE_SUFFIX  what follows a mistake's name in its program's
 //                            name (.js under node)
 
@@ -30,6 +32,11 @@ fs::path mistakes()
 fs::path tracedMistakes()
 {
     return setting("ZELVANOR_MISTAKES_STEPS", ZELVANOR_MISTAKES_STEPS);
+}
+
+fs::path pageMistakes()
+{
+    return setting("ZELVANOR_MISTAKES_PAGE", ZELVANOR_MISTAKES_PAGE);
 }
 
 // The program of a mistake in folder.
@@ -138,15 +145,13 @@ void describe(const std::string& mistake, ReaderRun& run)
     run.linesAreWords = mistake == "getline_for_word";
 }
 
-// Each case run by the traced mistake: the mistake's transcript, and steps that hold.
-TEST(Mistakes, TracedLikeTheMistake)
+// Each case run by the traced mistakes of programs: the mistake's transcript, and steps that hold.
+void expectTraced(const fs::path& programs)
 {
-    if (tracedMistakes().empty())
-        GTEST_SKIP() << NO_TRACED_MISTAKES;
     for (const Case& c : CASES) {
-        SCOPED_TRACE(nameOf(c));
+        SCOPED_TRACE(programs.filename().string() + ": " + nameOf(c));
         Folder folder;
-        folder.program = programOf(tracedMistakes(), c.mistake);
+        folder.program = programOf(programs, c.mistake);
         folder.environment = {"ZELVANOR_STEPS=../steps.jsonl"};
         layOut(folder);
         fs::path file = folder.work / READERS[c.reader].file;
@@ -160,6 +165,21 @@ TEST(Mistakes, TracedLikeTheMistake)
         describe(c.mistake, runs[c.reader]);
         checkSteps(runs, readFile(folder.base / "steps.jsonl"));
     }
+}
+
+TEST(Mistakes, TracedLikeTheMistake)
+{
+    if (tracedMistakes().empty())
+        GTEST_SKIP() << NO_TRACED_MISTAKES;
+    expectTraced(tracedMistakes());
+}
+
+// The same in the page's module, run under node as the page runs it.
+TEST(Mistakes, InThePageModule)
+{
+    if (pageMistakes().empty())
+        GTEST_SKIP() << "this build has no page module of the mistakes";
+    expectTraced(pageMistakes());
 }
 
 // The steps where two mistakes part from the program, read by read: the eof loop's failed
@@ -246,9 +266,10 @@ TEST(Mistakes, EveryMistakeBuiltAndTried)
     for (const fs::directory_entry& entry : fs::directory_iterator(ZELVANOR_MISTAKE_SOURCES))
         sources.insert(entry.path().stem().string());
     EXPECT_EQ(programsIn(mistakes()), sources);
-    if (!tracedMistakes().empty()) {
-        EXPECT_EQ(programsIn(tracedMistakes()), sources);
-    }
+    for (const fs::path& programs : {tracedMistakes(), pageMistakes()})
+        if (!programs.empty()) {
+            EXPECT_EQ(programsIn(programs), sources) << programs;
+        }
     for (const std::string& name : sources) {
         auto shows = [&](const Case& c) { return c.mistake == name && c.wrong; };
         auto hides = [&](const Case& c) { return c.mistake == name && !c.wrong; };
