@@ -251,7 +251,7 @@ test('the README\'s examples picked as ready-made cases, and line ends switched 
   // CR LF reads like LF, so the transcript stays; the link shows that the bytes changed
   const crlf = Buffer.from('x y\r\nz\r\n');
   await page.getByLabel('Line ends of f_arrays_in.txt', { exact: true }).selectOption('crlf');
-  await page.waitForFunction((part) => document.getElementById('link').value.endsWith(`#${part}`),
+  await page.waitForFunction((part) => document.getElementById('link').value === part && location.hash === `#${part}`,
     linkOf({ 'f_arrays_in.txt': crlf }));
   await shows(page, native({ 'f_arrays_in.txt': crlf }));
   await page.done();
@@ -400,7 +400,7 @@ test('the rules where the output is: a CR LF line end reads as LF, an empty line
     const crlf = Buffer.from(SAMPLES[NAMES[k]].toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
     const want = native({ [NAMES[k]]: crlf });
     await shows(page, want);
-    assert.equal(await page.locator('#link').inputValue(), `${pageUrl}#${linkOf({ [NAMES[k]]: crlf })}`);
+    assert.equal(await page.locator('#link').inputValue(), linkOf({ [NAMES[k]]: crlf }));
     // the same output as the LF samples give, and each CR marked in the file
     assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
     assert.ok(await whitespace.isChecked());
