@@ -16,12 +16,14 @@ files.forEach((file) => { file.crlf = hasCrlf(file.bytes); });
 // The editors, one for each file, made by start in the sections of the files' readers
 const editors = [];
 
-// How long typing must pause before the files are read from the text boxes, marked, kept and
-// run: until then each key only changes its text box
+// How long typing in a text box of more than BIG characters must pause before the files are
+// read from the text boxes, marked, kept and run: until then each key only changes its text
+// box.  A smaller file is read and run after every key.
 const PAUSE = 200;
+const BIG = 100 * 1000;
 let pause = null;
 // Lines above and below the visible ones that a text box's whitespace markers cover
-const MARGIN = 100;
+const MARGIN = 30;
 
 // makeEditor: what shows one file, put into place: its name, a text box or a view of its bytes,
 // and its tools
@@ -159,7 +161,7 @@ function showMirror(editor) {
   mirror.textContent = '\n'.repeat(from);
   appendText(mirror, editor.lines.slice(from, to).join('\n') + (to < editor.lines.length ? '\n' : ''), editor.file.crlf, marking());
   editor.shownLines = [from, to];
-  editor.section.classList.remove('typing');
+  mirror.style.visibility = '';
   mirror.scrollTop = textarea.scrollTop;
   mirror.scrollLeft = textarea.scrollLeft;
 }
@@ -172,19 +174,21 @@ function visibleLines(editor) {
 }
 
 // typed: after a key in a text box: what spoke of the files goes and the exit status empties at
-// once; the file's bytes, its markers, the address and the run follow when typing pauses
+// once; the file's bytes, its markers, the address and the run follow when typing pauses (at
+// once for a small file)
 function typed(editor) {
   editor.unread = true;
   editor.lines = null;
-  editor.section.classList.add('typing');
+  editor.mirror.style.visibility = 'hidden';  // its markers would stand where the text was
   forget('files');
-  $('status').textContent = '';
+  if ($('status').textContent !== '')
+    $('status').textContent = '';
   clearTimeout(pause);
   pause = setTimeout(() => {
     pause = null;
     syncEditors();
     changed();
-  }, PAUSE);
+  }, editor.textarea.textLength > BIG ? PAUSE : 0);
   busy();
 }
 

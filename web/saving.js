@@ -106,11 +106,11 @@ async function keep(snapshot) {
 }
 
 // reopen: the files the page's address carries, or else those the browser's storage kept for
-// this page, said beside the link controls; whether there were any
-async function reopen() {
+// this page (kept: what stored() gave), said beside the link controls; whether there were any
+async function reopen(kept) {
   if (location.hash.length > 1)
     return openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address');
-  const changes = await stored();
+  const changes = await kept;
   keptInStorage = Boolean(changes);
   if (!changes)
     return false;

@@ -4,6 +4,8 @@
 // start: the sections made and the controls wired, the files of the page's address (or those
 // the browser kept, or the samples) shown, and the first run
 async function start() {
+  const kept = stored();  // read while the page is made
+  program();
   DATA.cards.forEach(makePart);
   files.forEach((file, index) => editors.push(makeEditor(file, index, partOf(file).file)));
   parts.forEach(makeCard);
@@ -32,7 +34,7 @@ async function start() {
   });
   editors.forEach(showFile);
   document.body.classList.toggle('show-whitespace', marking());
-  if (!await reopen())
+  if (!await reopen(kept))
     changed();
 }
 
