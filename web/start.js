@@ -1,5 +1,5 @@
 // start.js: the page's start, the last room: the sections made, the controls wired, the files
-// of the page's address (or the samples) shown, and the first run
+// of the page's address (or those the browser kept, or the samples) shown, and the first run
 
 // start: the sections made and the controls wired, the files of the page's address (or those
 // the browser kept, or the samples) shown, and the first run
