@@ -717,6 +717,11 @@ test('notices stand beside the control that caused them, are announced, and go w
     assert.match(await byId('paste-notice').textContent(), /nothing changed/);
     await page.getByLabel('Paste a link', { exact: true }).press('Backspace');
     assert.equal(await byId('paste-notice').textContent(), '');
+    // a notice with its Undo, as axe-core sees it
+    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+    await byId('notice').getByRole('button', { name: 'Undo', exact: true }).waitFor();
+    const { violations } = await new AxeBuilder({ page }).analyze();
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -758,8 +763,8 @@ test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
     await shows(page, native());
     await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'big.txt'));
     const want = native({ 'f_arrays_in.txt': big });
+    // the files are kept by the time their transcript shows, so no wait for anything more
     await shows(page, want);
-    await idle(page);
     assert.match(await page.locator('#kept').textContent(), /no link to copy.*This browser keeps them for a reload/);
     await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
     assert.match(await page.locator('#copy-notice').textContent(), /no link to copy/);
@@ -773,7 +778,6 @@ test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
     await page.keyboard.type('x');
     const typed = Buffer.concat([Buffer.from('x'), big]);
     await shows(page, native({ 'f_arrays_in.txt': typed }));
-    await idle(page);
     await page.reload();
     await shows(page, native({ 'f_arrays_in.txt': typed }));
     // more than 10 MB of files in all
