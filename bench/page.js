@@ -1,8 +1,11 @@
 // Measures the page in headless Chromium: the time from navigation to the first transcript, the
 // time from a key pressed in a file to the new transcript, on the worked example and on
-// full-size inputs (100-word lists, full 100 x 100 grids), and the page's size.  A transcript
-// is there when the exit status is filled in; times are the page's own clock
-// (performance.now(), from the start of navigation; a key's time is its event's timeStamp).
+// full-size inputs (100-word lists, full 100 x 100 grids); with a 2 MB file loaded, from a key
+// to the frame that shows it painted and to the new transcript, with the whitespace view off
+// and on; and the page's size.  A transcript is there when the exit status is filled in; a
+// key is painted when the task after the first frame that follows its input has run.  Times
+// are the page's own clock (performance.now(), from the start of navigation; a key's time is
+// its event's timeStamp).
 //
 //   node bench/page.js PAGE [CHROMIUM]     (playwright-core found through NODE_PATH)
 'use strict';
@@ -17,8 +20,13 @@ const ROUNDS = 15;
 // watch: runs in the page before its own script: notes when the exit status is filled in, and
 // the time of the last key pressed
 function watch() {
-  window.bench = { filled: [], key: 0 };
+  window.bench = { filled: [], key: 0, painted: [] };
   addEventListener('keydown', (e) => { window.bench.key = e.timeStamp; }, true);
+  addEventListener('input', () => requestAnimationFrame(() => {
+    const after = new MessageChannel();
+    after.port1.onmessage = () => window.bench.painted.push(performance.now());
+    after.port2.postMessage(0);
+  }), true);
   new MutationObserver(() => {
     const status = document.getElementById('status');
     if (status && status.textContent !== '')
@@ -66,6 +74,50 @@ async function measure(browser, url) {
   return { first, edits };
 }
 
+// big: about 2 MB of lines of 100 words each, for the line grid's file
+function big() {
+  const line = `${Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ')}\n`;
+  return line.repeat(Math.ceil(2 * 1000 * 1000 / line.length));
+}
+
+// measureBig: with a 2 MB file loaded, key to painted and key to the new transcript, ROUNDS
+// keys each with the whitespace view off and on
+async function measureBig(browser, url, folder) {
+  const file = path.join(folder, 'big.txt');
+  fs.writeFileSync(file, big());
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.addInitScript(watch);
+  await page.goto(url);
+  const idle = () => page.waitForFunction(() => !document.body.hasAttribute('data-busy') &&
+    document.getElementById('status').textContent !== '');
+  await idle();
+  await page.locator('section[aria-label="getArraysFromFile"] input[type=file]').setInputFiles(file);
+  await page.waitForFunction((n) => [...document.querySelectorAll('textarea')].some((t) => t.value.length > n), 1e6);
+  await idle();
+  const found = {};
+  for (const whitespace of [false, true]) {
+    await page.getByLabel('Show whitespace').setChecked(whitespace);
+    await idle();
+    const painted = [];
+    const transcript = [];
+    await page.getByRole('textbox', { name: 'f_arrays_in.txt', exact: true }).focus();
+    for (let round = 0; round < ROUNDS; ++round) {
+      const before = await page.evaluate(() => [window.bench.filled.length, window.bench.painted.length]);
+      await page.keyboard.press('x');
+      await page.waitForFunction(([f, p]) => window.bench.filled.length > f && window.bench.painted.length > p, before);
+      await idle();
+      const [filled, paint] = await page.evaluate(([f, p]) =>
+        [window.bench.filled[window.bench.filled.length - 1] - window.bench.key, window.bench.painted[p] - window.bench.key], before);
+      painted.push(paint);
+      transcript.push(filled);
+    }
+    found[whitespace ? 'on' : 'off'] = { painted, transcript };
+  }
+  await context.close();
+  return found;
+}
+
 // main: copies the page alone into an empty folder, measures it there, and prints the table
 async function main() {
   const [pagePath, executablePath = '/usr/bin/chromium'] = process.argv.slice(2);
@@ -79,6 +131,7 @@ async function main() {
     rows.push(`| ${name} | ${median(first).toFixed(0)} ms (at most ${Math.max(...first).toFixed(0)}) | ` +
       `${median(edits).toFixed(1)} ms (at most ${Math.max(...edits).toFixed(1)}) |`);
   }
+  const bigRows = await measureBig(browser, url, folder);
   await browser.close();
   fs.rmSync(folder, { recursive: true, force: true });
   const size = fs.statSync(pagePath).size;
@@ -86,6 +139,12 @@ async function main() {
   console.log('| files | navigation to the first transcript | key to the new transcript |');
   console.log('| --- | ---: | ---: |');
   rows.forEach((row) => console.log(row));
+  console.log('\n| a 2 MB file, the whitespace view | key to painted | key to the new transcript |');
+  console.log('| --- | ---: | ---: |');
+  for (const [view, { painted, transcript }] of Object.entries(bigRows))
+    console.log(`| ${view} | ${median(painted).toFixed(1)} ms (at most ${Math.max(...painted).toFixed(1)}) | ` +
+      `${median(transcript).toFixed(0)} ms (at most ${Math.max(...transcript).toFixed(0)}) |`);
+  console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key');
   console.log(`\npage: ${size} bytes (${(size / 1024).toFixed(0)} KiB); aims: first transcript within 300 ms, ` +
     're-run within 50 ms, page within 400 KB');
 }

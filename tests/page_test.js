@@ -251,7 +251,7 @@ test('the README\'s examples picked as ready-made cases, and line ends switched 
   // CR LF reads like LF, so the transcript stays; the link shows that the bytes changed
   const crlf = Buffer.from('x y\r\nz\r\n');
   await page.getByLabel('Line ends of f_arrays_in.txt', { exact: true }).selectOption('crlf');
-  await page.waitForFunction((part) => document.getElementById('link').value.endsWith(`#${part}`),
+  await page.waitForFunction((part) => document.getElementById('link').value === part && location.hash === `#${part}`,
     linkOf({ 'f_arrays_in.txt': crlf }));
   await shows(page, native({ 'f_arrays_in.txt': crlf }));
   await page.done();
@@ -400,7 +400,7 @@ test('the rules where the output is: a CR LF line end reads as LF, an empty line
     const crlf = Buffer.from(SAMPLES[NAMES[k]].toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
     const want = native({ [NAMES[k]]: crlf });
     await shows(page, want);
-    assert.equal(await page.locator('#link').inputValue(), `${pageUrl}#${linkOf({ [NAMES[k]]: crlf })}`);
+    assert.equal(await page.locator('#link').inputValue(), linkOf({ [NAMES[k]]: crlf }));
     // the same output as the LF samples give, and each CR marked in the file
     assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
     assert.ok(await whitespace.isChecked());
@@ -554,5 +554,242 @@ test('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an 
       }
       await page.done();
     }
+  }
+});
+
+// --- Nothing a learner does is lost -------------------------------------------------------------
+
+// idle: waits until the page has read, kept and run every change, and shows a run
+const idle = (page) => page.waitForFunction(() => !document.body.hasAttribute('data-busy') &&
+  document.getElementById('status').textContent !== '');
+
+// edited: a new page whose third file has a word typed at its end, shown and kept; the files
+// that edit makes
+async function edited(options = []) {
+  const page = await open('', undefined, options);
+  await shows(page, native());
+  await page.getByLabel('f_array_in.txt', { exact: true }).focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(' four');
+  const changes = { 'f_array_in.txt': Buffer.from('one two\nthree\n four') };
+  await shows(page, native(changes));
+  await idle(page);
+  return { page, changes };
+}
+
+// onScreen: the text of every editor, the address and the transcript
+const onScreen = (page) => page.evaluate(() => [...document.querySelectorAll('textarea')].map((t) => t.value)
+  .concat(location.hash, document.getElementById('transcript').textContent));
+
+// The links that must change nothing: what each holds, and what the message beside the field says
+const BAD_LINKS = [
+  ['', /field is empty/],
+  ['   ', /field is empty/],
+  ['f_str_in.tx=cGVhcg', /“f_str_in\.tx” is not the name of one of the five files/],
+  ['F_str_in.txt=cGVhcg', /not the name of one of the five files/],
+  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', /&amp;/],
+  ['f_str_in.txt=cGVhcg.', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVh%0Acg', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVh cg', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVhcg=', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVhcg===', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVh=cg', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVhc', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVhch', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', /f_str_in\.txt is named twice/],
+  ['f_str_in.txt', /f_str_in\.txt has no “=”/],
+  ['f_str_in.txt=cGVhcg&', /is not the name of one of the five files/],
+  ['https://example.org/index.html', /not the name of one of the five files/],
+  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', /not its bytes in base64url/],
+];
+
+test('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
+  const { page } = await edited();
+  const field = page.getByLabel('Paste a link', { exact: true });
+  const button = page.getByRole('button', { name: 'Open the link', exact: true });
+  const notice = page.locator('#paste-notice');
+  const before = await onScreen(page);
+  for (const [k, [link, says]] of BAD_LINKS.entries()) {
+    await field.fill(link);
+    assert.equal(await notice.textContent(), '', 'what the field changes, the notice of its last link goes with');
+    if (k % 2 === 0)
+      await button.click();
+    else
+      await field.press('Enter');
+    assert.match(await notice.textContent(), says, JSON.stringify(link));
+    assert.ok(await button.isEnabled());
+    assert.deepEqual(await onScreen(page), before, JSON.stringify(link));
+  }
+  await shows(page, native({ 'f_array_in.txt': Buffer.from('one two\nthree\n four') }));
+  // padded to a multiple of 4, or not padded at all; Enter opens it
+  for (const link of ['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', '#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==']) {
+    await field.fill(link);
+    await field.press('Enter');
+    await shows(page, native({ 'f_str_in.txt': Buffer.from('pear'), 'f_arrayN_in.txt': Buffer.from('1\nxy') }));
+    assert.match(await notice.textContent(), /^Opened the pasted link/);
+  }
+  await page.done();
+});
+
+test('Undo puts back what a link, Reset, a case, a rule\'s case and a file loaded from disk replaced', async () => {
+  const { page, changes } = await edited();
+  const kept = await onScreen(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-load-'));
+  const loaded = path.join(dir, 'mine.txt');
+  fs.writeFileSync(loaded, 'from disk\n');
+  const actions = [
+    ['a pasted link', '#paste-notice', async () => {
+      await page.getByLabel('Paste a link', { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
+      await page.getByRole('button', { name: 'Open the link', exact: true }).click();
+    }, { 'f_str_in.txt': Buffer.from('pear') }],
+    ['Reset', '#notice', () => page.getByRole('button', { name: 'Reset to the samples', exact: true }).click(), {}],
+    ['a case', '#notice', async () => {
+      await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: 'f_str_in.txt missing' });
+      await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    }, { 'f_str_in.txt': null }],
+    ['a rule\'s case', '.rule-list .notice', () => sectionOf(page, 'getArraysFromFile')
+      .getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click(),
+    { 'f_arrays_in.txt': Buffer.from(SAMPLES['f_arrays_in.txt'].toString('latin1').replace('\n', '\n\n'), 'latin1') }],
+    ['a load', '.file .notice', () => sectionOf(page, 'getArrayFromFile').locator('input[type=file]').setInputFiles(loaded),
+      { 'f_array_in.txt': Buffer.from('from disk\n') }],
+  ];
+  try {
+    for (const [what, where, act, replaced] of actions) {
+      await act();
+      await shows(page, native(replaced));
+      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: 'Undo', exact: true });
+      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 1, what);
+      await undo.click();
+      await shows(page, native(changes));
+      await idle(page);
+      assert.deepEqual(await onScreen(page), kept, what);
+      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 0, what);
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  await page.done();
+});
+
+test('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async () => {
+  const { page } = await edited(['clipboard-read', 'clipboard-write']);
+  // how far apart two elements are, up and down, in px
+  const apart = (notice, control) => Promise.all([notice, control].map((l) => l.evaluate((e) => {
+    const r = e.getBoundingClientRect();
+    return [r.top + scrollY, r.bottom + scrollY];
+  }))).then(([[nt, nb], [ct, cb]]) => Math.max(0, nt - cb, ct - nb));
+  const section = sectionOf(page, 'getArraysFromFile');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-load-'));
+  fs.writeFileSync(path.join(dir, 'mine.txt'), 'x\n');
+  const byId = (id) => page.locator(`#${id}`);
+  const causes = [
+    [page.getByRole('button', { name: 'Reset to the samples', exact: true }), byId('notice'), (c) => c.click()],
+    [page.getByRole('button', { name: 'Load the case', exact: true }), byId('notice'), (c) => c.click()],
+    [section.getByRole('button', { name: /^Load the case: f_arrays_in.txt with an empty line/ }),
+      section.locator('.rule-list li').filter({ hasText: 'An empty line' }).locator('.notice'), (c) => c.click()],
+    [section.getByRole('button', { name: 'Load f_arrays_in.txt from disk', exact: true }), section.locator('.file .notice'),
+      () => section.locator('input[type=file]').setInputFiles(path.join(dir, 'mine.txt'))],
+    [page.getByRole('button', { name: 'Copy the link', exact: true }), byId('copy-notice'), (c) => c.click()],
+    [page.getByRole('button', { name: 'Open the link', exact: true }), byId('paste-notice'), async (c) => {
+      await page.getByLabel('Paste a link', { exact: true }).fill('f_str_in.txt=cGVhcg');
+      await c.click();
+    }],
+  ];
+  try {
+    for (const [control, notice, cause] of causes) {
+      await cause(control);
+      await notice.filter({ hasText: /\S/ }).waitFor();
+      assert.equal(await notice.count(), 1);
+      assert.ok(await apart(notice, control) < 100, `${await control.textContent()}: ${await apart(notice, control)} px away`);
+      assert.equal(await notice.getAttribute('aria-live'), 'polite');
+      assert.equal(await page.locator('.notice:not(:empty)').count(), 1, 'the notice before it has gone');
+      await idle(page);
+      // an edit changes what it speaks of
+      await page.getByLabel('f_str_in.txt', { exact: true }).focus();
+      await page.keyboard.press('End');
+      await page.keyboard.type('!');
+      assert.equal(await notice.textContent(), '');
+      await idle(page);
+    }
+    // a link that can't be opened speaks of the field, and goes when the field changes
+    await page.getByLabel('Paste a link', { exact: true }).fill('nothing');
+    await page.getByLabel('Paste a link', { exact: true }).press('Enter');
+    assert.match(await byId('paste-notice').textContent(), /nothing changed/);
+    await page.getByLabel('Paste a link', { exact: true }).press('Backspace');
+    assert.equal(await byId('paste-notice').textContent(), '');
+    // a notice with its Undo, as axe-core sees it
+    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+    await byId('notice').getByRole('button', { name: 'Undo', exact: true }).waitFor();
+    const { violations } = await new AxeBuilder({ page }).analyze();
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  await page.done();
+});
+
+test('a page opened from disk copies only the part after #, and says to paste it into the page', async () => {
+  const changes = { 'f_str_in.txt': Buffer.from('pear apple'), 'f_array_in.txt': null };
+  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write']);
+  await shows(page, native(changes));
+  await idle(page);
+  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
+  await page.locator('#copy-notice').filter({ hasText: 'clipboard' }).waitFor();
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), linkOf(changes));
+  assert.equal(await page.locator('#link').inputValue(), linkOf(changes));
+  assert.match(await page.locator('#copy-notice').textContent(), /only its part after #.*paste/);
+  assert.ok(!(await page.locator('body').textContent()).includes(folder), 'the folder is nowhere on the page');
+  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await shows(page, native());
+  await idle(page);
+  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
+  assert.match(await page.locator('#copy-notice').textContent(), /samples, so there is nothing to put after #/);
+  await page.done();
+});
+
+// bigText: n bytes or a line more of lines of 100 words
+function bigText(n, word) {
+  const line = `${Array.from({ length: 100 }, (_, i) => `${word}${i + 1}`).join(' ')}\n`;
+  return line.repeat(Math.ceil(n / line.length));
+}
+
+test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-big-'));
+  try {
+    const big = Buffer.from(bigText(2 * 1000 * 1000, 'w'));
+    assert.ok(big.length > 2 * 1000 * 1000);
+    fs.writeFileSync(path.join(dir, 'big.txt'), big);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    await shows(page, native());
+    await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'big.txt'));
+    const want = native({ 'f_arrays_in.txt': big });
+    // the files are kept by the time their transcript shows, so no wait for anything more
+    await shows(page, want);
+    assert.match(await page.locator('#kept').textContent(), /no link to copy.*This browser keeps them for a reload/);
+    await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
+    assert.match(await page.locator('#copy-notice').textContent(), /no link to copy/);
+    await page.reload();
+    await shows(page, want);
+    await idle(page);
+    assert.ok(await page.getByLabel('f_arrays_in.txt', { exact: true }).evaluate((e, text) => e.value === text, big.toString()));
+    // a file typed into after the reload is kept as typed
+    await page.getByLabel('f_arrays_in.txt', { exact: true }).focus();
+    await page.keyboard.press('Control+Home');
+    await page.keyboard.type('x');
+    const typed = Buffer.concat([Buffer.from('x'), big]);
+    await shows(page, native({ 'f_arrays_in.txt': typed }));
+    await page.reload();
+    await shows(page, native({ 'f_arrays_in.txt': typed }));
+    // more than 10 MB of files in all
+    const huge = Buffer.from(bigText(5.2 * 1000 * 1000, 'h'));
+    fs.writeFileSync(path.join(dir, 'huge.txt'), huge);
+    for (const reader of ['getArrayFromFile', 'getArraysFromFileNM'])
+      await sectionOf(page, reader).locator('input[type=file]').setInputFiles(path.join(dir, 'huge.txt'));
+    await shows(page, native({ 'f_arrays_in.txt': typed, 'f_array_in.txt': huge, 'f_arraysNM_in.txt': huge }));
+    await idle(page);
+    assert.match(await page.locator('#kept').textContent(), /a reload will lose them: download the files/);
+    await page.done();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });

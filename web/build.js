@@ -14,6 +14,7 @@ const path = require('path');
 // are joined in this order into one script, in one scope; start.js, which starts the page, last.
 const ROOMS = [
   'page.js',
+  'notices.js',
   'bytes.js',
   'marks.js',
   'files.js',
@@ -23,6 +24,7 @@ const ROOMS = [
   'cards.js',
   'rules.js',
   'links.js',
+  'saving.js',
   'cases.js',
   'start.js',
 ];

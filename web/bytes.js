@@ -18,17 +18,27 @@ function toBase64url(bytes) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-// fromBase64url: the bytes of base64url text, padded or not; null when it is not base64url
+// fromBase64url: the bytes of base64url text, without padding or padded with "=" to a multiple
+// of 4 characters; null when it is anything else, or not as toBase64url writes those bytes
 function fromBase64url(text) {
-  const bare = text.replace(/=+$/, '');
-  if (!/^[A-Za-z0-9_-]*$/.test(bare) || bare.length % 4 === 1)
+  const found = /^([A-Za-z0-9_-]*)(=*)$/.exec(text);
+  if (!found)
     return null;
-  return fromBase64(bare.replace(/-/g, '+').replace(/_/g, '/'));
+  const [, bare, padding] = found;
+  if (bare.length % 4 === 1 || (padding !== '' && padding.length !== (4 - bare.length % 4) % 4))
+    return null;
+  const bytes = fromBase64(bare.replace(/-/g, '+').replace(/_/g, '/'));
+  return toBase64url(bytes) === bare ? bytes : null;
 }
 
 // sameBytes: whether a and b hold the same bytes
 function sameBytes(a, b) {
-  return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  if (a.length !== b.length)
+    return false;
+  for (let i = 0; i < a.length; ++i)
+    if (a[i] !== b[i])
+      return false;
+  return true;
 }
 
 // joinBytes: the byte arrays given, one after the other

@@ -21,26 +21,25 @@ function makeCasePicker() {
       groups.set(c.group, $('case').appendChild(element('optgroup', { label: c.group })));
     groups.get(c.group).append(element('option', { value: String(i) }, c.label));
   });
-  $('load-case').addEventListener('click', () => loadCase(CASES[Number($('case').value)]));
+  $('load-case').addEventListener('click', () => loadCase(CASES[Number($('case').value)], $('notice')));
 }
 
-// loadCase: the files as the case has them, the others their samples, and the focus on the
-// first section whose file that changed (the case's own, when none changed)
-function loadCase(chosen) {
-  const before = files.map((file) => ({ bytes: file.bytes, missing: file.missing }));
-  files.forEach((file) => setFile(file, file.sample));
+// loadCase: the files as the case has them, the others their samples, said in place, and the
+// focus on the first section whose file that changed (the case's own, when none changed)
+function loadCase(chosen, place) {
+  const before = snapshot();
   const file = files.find((f) => f.name === chosen.file);
-  if (chosen.missing)
-    file.missing = true;
-  else
-    setFile(file, chosen.bytes);
-  editors.forEach(showFile);
+  replaceFiles(place, () => {
+    files.forEach((f) => setFile(f, f.sample));
+    if (chosen.missing)
+      file.missing = true;
+    else
+      setFile(file, chosen.bytes);
+  }, `Loaded: ${chosen.label}; the other files are the samples.`);
   if (chosen.whitespace && !marking()) {
     $('whitespace').checked = true;
     showWhitespace();
   }
-  $('notice').textContent = `Loaded: ${chosen.label}; the other files are the samples.`;
   const first = files.find((f, i) => f.missing !== before[i].missing || !sameBytes(f.bytes, before[i].bytes));
   partOf(first || file).section.focus();
-  changed();
 }

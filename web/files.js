@@ -16,6 +16,15 @@ files.forEach((file) => { file.crlf = hasCrlf(file.bytes); });
 // The editors, one for each file, made by start in the sections of the files' readers
 const editors = [];
 
+// How long typing in a text box of more than BIG characters must pause before the files are
+// read from the text boxes, marked, kept and run: until then each key only changes its text
+// box.  A smaller file is read and run after every key.
+const PAUSE = 200;
+const BIG = 100 * 1000;
+let pause = null;
+// Lines above and below the visible ones that a text box's whitespace markers cover
+const MARGIN = 30;
+
 // makeEditor: what shows one file, put into place: its name, a text box or a view of its bytes,
 // and its tools
 function makeEditor(file, index, place) {
@@ -26,6 +35,7 @@ function makeEditor(file, index, place) {
     'aria-label': `The bytes of ${file.name}` });
   const edit = element('button', { type: 'button' }, 'Edit as text');
   const note = element('div', { class: 'note' });
+  const said = noticePlace();
   const missing = element('input', { type: 'checkbox', 'aria-label': `${file.name} is missing` });
   const lineEnds = element('select', { 'aria-label': `Line ends of ${file.name}` },
     element('option', { value: 'lf' }, 'LF'), element('option', { value: 'crlf' }, 'CR LF'));
@@ -49,30 +59,33 @@ function makeEditor(file, index, place) {
       element('label', { class: 'switch' }, 'line ends ', lineEnds),
       element('span', { class: 'inserts' }, 'insert ', ...inserts),
       load, picker, download),
-    note);
-  const editor = { file, section, textarea, mirror, bytesView, note, edit, missing, lineEnds, inserts, download };
+    said, note);
+  const editor = { file, section, textarea, mirror, bytesView, note, edit, missing, lineEnds, inserts, download,
+    unread: false, lines: null, shownLines: null };
 
-  textarea.addEventListener('input', () => {
-    file.bytes = bytesOf(textarea.value, file.crlf);
-    showMirror(editor);
-    changed();
-  });
+  textarea.addEventListener('input', () => typed(editor));
   textarea.addEventListener('scroll', () => {
+    const [first, last] = visibleLines(editor);
+    if (!editor.unread && editor.shownLines && (first < editor.shownLines[0] || last > editor.shownLines[1]))
+      showMirror(editor);
     mirror.scrollTop = textarea.scrollTop;
     mirror.scrollLeft = textarea.scrollLeft;
   });
   edit.addEventListener('click', () => {
+    syncEditors();
     file.bytes = bytesOf(editableText(file.bytes, file.crlf), file.crlf);
     showFile(editor);
     textarea.focus();
     changed();
   });
   missing.addEventListener('change', () => {
+    syncEditors();
     file.missing = missing.checked;
     showFile(editor);
     changed();
   });
   lineEnds.addEventListener('change', () => {
+    syncEditors();
     const text = textOf(file.bytes, file.crlf);
     file.crlf = lineEnds.value === 'crlf';
     if (text !== null)
@@ -84,12 +97,16 @@ function makeEditor(file, index, place) {
   picker.addEventListener('change', async () => {
     if (picker.files.length === 0)
       return;
-    setFile(file, new Uint8Array(await picker.files[0].arrayBuffer()));
+    const chosen = picker.files[0];
+    const bytes = new Uint8Array(await chosen.arrayBuffer());
     picker.value = '';
-    showFile(editor);
-    changed();
+    replaceFiles(said, () => setFile(file, bytes),
+      `Loaded ${chosen.name} from disk (${bytes.length.toLocaleString('en')} bytes) as ${file.name}, in place of what it held.`);
   });
-  download.addEventListener('click', () => save(file));
+  download.addEventListener('click', () => {
+    syncEditors();
+    save(file);
+  });
   place.append(section);
   return editor;
 }
@@ -123,18 +140,65 @@ function showFile(editor) {
       .map((change) => element('li', {}, change))), editor.edit);
     return;
   }
-  if (textarea.value !== text)
+  if (textarea.value !== text) {
     textarea.value = text;
-  textarea.rows = Math.min(12, Math.max(3, text.split('\n').length));
+    editor.lines = null;
+  }
+  editor.unread = false;
+  textarea.rows = Math.min(12, Math.max(3, (editor.lines || (editor.lines = text.split('\n'))).length));
   showMirror(editor);
 }
 
-// showMirror: the markers of the text box's whitespace, in the layer under it
+// showMirror: the markers of the text box's whitespace, in the layer under it: those of the
+// lines in view and MARGIN lines around them, the lines above them left blank
 function showMirror(editor) {
-  editor.mirror.textContent = '';
-  appendText(editor.mirror, editor.textarea.value, editor.file.crlf, marking());
-  editor.mirror.scrollTop = editor.textarea.scrollTop;
-  editor.mirror.scrollLeft = editor.textarea.scrollLeft;
+  const { mirror, textarea } = editor;
+  if (!editor.lines)
+    editor.lines = textarea.value.split('\n');
+  const [first, last] = visibleLines(editor);
+  const from = Math.max(0, first - MARGIN);
+  const to = Math.min(editor.lines.length, last + MARGIN);
+  mirror.textContent = '\n'.repeat(from);
+  appendText(mirror, editor.lines.slice(from, to).join('\n') + (to < editor.lines.length ? '\n' : ''), editor.file.crlf, marking());
+  editor.shownLines = [from, to];
+  mirror.style.visibility = '';
+  mirror.scrollTop = textarea.scrollTop;
+  mirror.scrollLeft = textarea.scrollLeft;
+}
+
+// visibleLines: the first and the last line that the text box shows
+function visibleLines(editor) {
+  const height = parseFloat(getComputedStyle(editor.textarea).lineHeight) || 20;
+  const first = Math.floor(editor.textarea.scrollTop / height);
+  return [first, first + Math.ceil(editor.textarea.clientHeight / height) + 1];
+}
+
+// typed: after a key in a text box: what spoke of the files goes and the exit status empties at
+// once; the file's bytes, its markers, the address and the run follow when typing pauses (at
+// once for a small file)
+function typed(editor) {
+  editor.unread = true;
+  editor.lines = null;
+  editor.mirror.style.visibility = 'hidden';  // its markers would stand where the text was
+  forget('files');
+  if ($('status').textContent !== '')
+    $('status').textContent = '';
+  clearTimeout(pause);
+  pause = setTimeout(() => {
+    pause = null;
+    syncEditors();
+    changed();
+  }, editor.textarea.textLength > BIG ? PAUSE : 0);
+  busy();
+}
+
+// syncEditors: each file whose text box was typed into since, its bytes read from that box
+function syncEditors() {
+  for (const editor of editors.filter((e) => e.unread)) {
+    editor.unread = false;
+    editor.file.bytes = bytesOf(editor.textarea.value, editor.file.crlf);
+    showMirror(editor);
+  }
 }
 
 // insert: puts byte at the text box's cursor; a CR that no text box can hold there turns the
@@ -151,6 +215,7 @@ function insert(editor, byte) {
   }
   const bytes = joinBytes(bytesOf(textarea.value.slice(0, start), file.crlf), [13],
     bytesOf(textarea.value.slice(end), file.crlf));
+  syncEditors();
   file.bytes = bytes;
   if (textOf(bytes, file.crlf) === null && textOf(bytes, !file.crlf) !== null)
     file.crlf = !file.crlf;

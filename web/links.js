@@ -1,45 +1,94 @@
-// links.js: links that carry the files: the part after "#", opening one, and copying it
+// links.js: links that carry the files: the part after "#", read whole before anything changes,
+// opening one, and copying it
 
-// linkOf: the part after "#" of a link to the files on screen: each file that is not its
-// sample, NAME=its bytes in base64url or NAME=- for a missing file, joined by "&"
-function linkOf() {
-  return files.filter((file) => file.missing || !sameBytes(file.bytes, file.sample))
-    .map((file) => `${file.name}=${file.missing ? '-' : toBase64url(file.bytes)}`).join('&');
+// fragmentOf: the part after "#" of a link that carries changes (each file that is not its
+// sample): NAME=its bytes in base64url, or NAME=- for a missing file, joined by "&"
+function fragmentOf(changes) {
+  return changes.map((c) => `${c.name}=${c.bytes ? toBase64url(c.bytes) : '-'}`).join('&');
 }
 
-// openLink: the files a link's part after "#" names, the others their samples; says what in
-// it could not be read
-function openLink(fragment) {
-  files.forEach((file) => setFile(file, file.sample));
-  const problems = [];
-  for (const part of fragment.split('&')) {
-    if (part === '')
-      continue;
+// readLink: the files a link's part after "#" names ({ changes }: name and bytes, null for a
+// missing file), or what in it is wrong ({ problem }); a link is read whole or not at all
+function readLink(fragment) {
+  const changes = [];
+  for (const part of fragment === '' ? [] : fragment.split('&')) {
+    const shown = part.length > 40 ? `${part.slice(0, 40)}…` : part;
     const eq = part.indexOf('=');
     const name = eq < 0 ? part : part.slice(0, eq);
-    const value = eq < 0 ? '' : part.slice(eq + 1);
-    const file = files.find((f) => f.name === name);
+    const value = part.slice(eq + 1);
+    if (name.startsWith('amp;'))
+      return { problem: `“&amp;” stands where “&” alone should (a mail or a web page wrote it so): “${shown}”` };
+    if (!files.some((f) => f.name === name))
+      return { problem: `“${name.length > 40 ? `${name.slice(0, 40)}…` : name}” is not the name of one of the five files ` +
+        `(${files.map((f) => f.name).join(', ')})` };
+    if (eq < 0)
+      return { problem: `${name} has no “=” and bytes after it` };
+    if (changes.some((c) => c.name === name))
+      return { problem: `${name} is named twice` };
     const bytes = value === '-' ? null : fromBase64url(value);
-    if (!file || eq < 0 || (value !== '-' && bytes === null)) {
-      problems.push(part.length > 40 ? `${part.slice(0, 40)}…` : part);
-      continue;
-    }
+    if (value !== '-' && bytes === null)
+      return { problem: `what follows ${name}= is not its bytes in base64url (A to Z, a to z, 0 to 9, - and _, ` +
+        `with = only as the padding at the end), nor - for a missing file: “${shown}”` };
+    changes.push({ name, bytes });
+  }
+  return { changes };
+}
+
+// applyLink: the files as changes have them, the others their samples
+function applyLink(changes) {
+  files.forEach((file) => setFile(file, file.sample));
+  for (const { name, bytes } of changes) {
+    const file = files.find((f) => f.name === name);
     if (bytes === null)
       file.missing = true;
     else
       setFile(file, bytes);
   }
-  editors.forEach(showFile);
-  $('notice').textContent = problems.length > 0
-    ? `The link holds what is not NAME=base64url or NAME=- for one of the five files: ${problems.join(', ')}` : '';
 }
 
-// copyLink: puts the link to the files on screen on the clipboard, or selects it for copying
+// openLink: the files of a link's part after "#" on screen, said in place (where names where
+// the link came from), or, when any of it is wrong, nothing changed and what is wrong said
+function openLink(fragment, place, where) {
+  const link = readLink(fragment);
+  if (link.problem) {
+    say(place, `${where} holds a link that can't be opened, so nothing changed: ${link.problem}.`, 'paste');
+    return false;
+  }
+  const named = link.changes.map((c) => c.name);
+  replaceFiles(place, () => applyLink(link.changes), `Opened ${where.toLowerCase()}: ` +
+    (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
+    `${named.length > 0 ? 'the others' : 'all five files'} the samples.`);
+  return true;
+}
+
+// openPasted: opens the link in the Paste a link field, or its part after "#"
+function openPasted() {
+  const pasted = $('paste').value.trim();
+  if (pasted === '') {
+    say($('paste-notice'), 'The field is empty: paste a link into it, or its part after #, then open it.', 'paste');
+    return;
+  }
+  openLink(pasted.includes('#') ? pasted.slice(pasted.indexOf('#') + 1) : pasted, $('paste-notice'), 'The pasted link');
+}
+
+// copyLink: puts the link to the files on screen on the clipboard, or selects it for copying;
+// from a page opened from disk, only its part after "#"; where there is none, says why
 function copyLink() {
   const field = $('link');
+  const place = $('copy-notice');
+  if (field.value === '') {
+    say(place, $('kept').textContent || (fromDisk
+      ? 'The files are the samples, so there is nothing to put after # in a link.'
+      : 'There is no link yet: the page is still reading the files.'));
+    return;
+  }
   field.select();
-  const copied = () => { $('notice').textContent = 'The link is on the clipboard.'; };
-  const select = () => { $('notice').textContent = 'Copy the selected link with the keyboard or the menu.'; };
+  const where = fromDisk
+    ? ' This page was opened from disk, so the link is only its part after #: whoever gets it pastes it into the page, ' +
+      'into the Paste a link field.'
+    : '';
+  const copied = () => say(place, `The link is on the clipboard.${where}`);
+  const select = () => say(place, `Copy the selected link with the keyboard or the menu.${where}`);
   if (navigator.clipboard)
     navigator.clipboard.writeText(field.value).then(copied, select);
   else

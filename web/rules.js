@@ -57,10 +57,11 @@ function makeRules(part) {
   const list = element('ul', { class: 'rule-list', 'aria-label': `Rules of ${part.name}` });
   for (const c of CASES.filter((k) => k.rule && k.file === file.name)) {
     const button = element('button', { type: 'button' }, `Load the case: ${c.label}`);
-    button.addEventListener('click', () => loadCase(c));
+    const said = noticePlace('span');
+    button.addEventListener('click', () => loadCase(c, said));
     const now = element('span', { class: 'now' });
     part.nows = (part.nows || []).concat([{ rule: c.rule, file, now }]);
-    list.append(element('li', {}, c.rule.words, ' ', now, ' ', button));
+    list.append(element('li', {}, c.rule.words, ' ', now, ' ', button, ' ', said));
   }
   if (list.childElementCount > 0)
     part.rules.append(list);

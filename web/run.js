@@ -1,5 +1,5 @@
 // run.js: running the program: its WebAssembly compiled once, a fresh module for every run on
-// the files as they are, and a new run after every change
+// the files as they are, and a new run after every change, once the files are kept
 
 let compiled = null;
 
@@ -48,30 +48,37 @@ async function runOnce(snapshot) {
 let running = false;
 let again = false;
 
-// changed: after any change to the files: the exit status emptied, the address and link
-// updated, and a new run
+// changed: after any change to the files: what spoke of them goes, the exit status is emptied,
+// and a new run
 function changed() {
+  forget('files');
   $('status').textContent = '';
-  const fragment = linkOf();
-  history.replaceState(null, '', fragment ? `#${fragment}` : location.pathname + location.search);
-  $('link').value = `${location.href.split('#')[0]}${fragment ? `#${fragment}` : ''}`;
   run();
 }
 
-// run: runs the program on the files as they are, and shows the run unless the files changed
-// while it ran (then it runs again)
+// run: runs the program on the files as they are, once they are kept for a reload, and shows
+// the run unless the files changed while it ran (then it runs again)
 async function run() {
   if (running) {
     again = true;
     return;
   }
   running = true;
+  busy();
   do {
     again = false;
-    const snapshot = files.map((file) => ({ name: file.name, bytes: file.bytes, missing: file.missing }));
-    const result = await runOnce(snapshot);
+    const now = snapshot();
+    await keep(now);
+    const result = await runOnce(now);
     if (!again)
       show(result);
   } while (again);
   running = false;
+  busy();
+}
+
+// busy: whether the page has a change still to read, keep or run, as the attribute data-busy
+// of the body (which the page's tests wait on)
+function busy() {
+  document.body.toggleAttribute('data-busy', running || pause !== null);
 }

@@ -15,7 +15,7 @@ function show(result) {
   fill($('transcript'), chunks);
   $('status').textContent = result.status === null ? '' : String(result.status);
   if (result.status === null)
-    $('notice').textContent = `The program stopped unexpectedly: ${result.internal.join(' ')}`;
+    say($('notice'), `The program stopped unexpectedly: ${result.internal.join(' ')}`);
   for (const part of parts) {
     part.output.textContent = '';
     part.meanings.textContent = '';

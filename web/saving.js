@@ -1,0 +1,120 @@
+// saving.js: the files kept across a reload: in the page's address where they fit in one that
+// the browser reopens, else in the browser's own storage for this page, up to KEPT_MOST bytes
+
+// The longest address the page writes.  Chromium reopens one of up to 2 MiB (2,097,152
+// characters) and drops a longer one at a reload; half of that leaves room for a browser that
+// takes less, and for a link pasted into a mail.
+const ADDRESS_MOST = 1000 * 1000;
+// The most bytes of files the browser's storage keeps for a reload
+const KEPT_MOST = 10 * 1000 * 1000;
+
+// Whether the page was opened from disk, where its address names a file on one machine only
+const fromDisk = location.protocol === 'file:';
+
+let database = null;
+// Whether the browser's storage holds files for this page
+let keptInStorage = false;
+
+// storage: the browser's database of kept files, or null where the page may not have one
+function storage() {
+  if (!database) {
+    database = new Promise((resolve) => {
+      try {
+        const request = indexedDB.open('zelvanor', 1);
+        request.onupgradeneeded = () => request.result.createObjectStore('files');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => resolve(null);
+      } catch (e) {
+        resolve(null);
+      }
+    });
+  }
+  return database;
+}
+
+// stored: what the browser's storage keeps for this page (the files that are not their
+// samples, name and bytes, null for a missing file), or null
+async function stored() {
+  const db = await storage();
+  if (!db)
+    return null;
+  return new Promise((resolve) => {
+    const request = db.transaction('files').objectStore('files').get(location.pathname);
+    request.onsuccess = () => resolve(request.result || null);
+    request.onerror = () => resolve(null);
+  });
+}
+
+// store: keeps changes in the browser's storage for this page, or drops what it kept there
+// (changes null); whether that was done
+async function store(changes) {
+  if (!changes && !keptInStorage)
+    return true;
+  const db = await storage();
+  if (!db)
+    return false;
+  return new Promise((resolve) => {
+    const transaction = db.transaction('files', 'readwrite');
+    const files = transaction.objectStore('files');
+    if (changes)
+      files.put(changes, location.pathname);
+    else
+      files.delete(location.pathname);
+    transaction.oncomplete = () => {
+      keptInStorage = Boolean(changes);
+      resolve(true);
+    };
+    transaction.onerror = (event) => {
+      event.preventDefault();
+      resolve(false);
+    };
+    transaction.onabort = () => resolve(false);
+  });
+}
+
+// keep: the files of a snapshot kept for a reload, in the address or in the browser's storage,
+// and the link to them in its field; a sentence beside the link says where they are kept when
+// that is not the address
+async function keep(snapshot) {
+  const changes = snapshot.filter((f, i) => f.missing || !sameBytes(f.bytes, files[i].sample))
+    .map((f) => ({ name: f.name, bytes: f.missing ? null : f.bytes }));
+  const page = location.href.split('#')[0];
+  const length = page.length + 1 + changes.reduce((n, c) => n + c.name.length + 2 + (c.bytes ? Math.ceil(c.bytes.length * 4 / 3) : 1), 0);
+  const kept = $('kept');
+  if (length <= ADDRESS_MOST) {
+    const fragment = fragmentOf(changes);
+    if (location.hash.slice(1) !== fragment)
+      history.replaceState(null, '', fragment ? `#${fragment}` : location.pathname + location.search);
+    $('link').value = fromDisk ? fragment : `${page}${fragment ? `#${fragment}` : ''}`;
+    kept.textContent = '';
+    await store(null);
+    return;
+  }
+  if (location.hash)
+    history.replaceState(null, '', location.pathname + location.search);
+  $('link').value = '';
+  const bytes = changes.reduce((n, c) => n + (c.bytes ? c.bytes.length : 0), 0);
+  const tooLong = `These files make a link of about ${length.toLocaleString('en')} characters, more than the ` +
+    `${ADDRESS_MOST.toLocaleString('en')} a link may have, so there is no link to copy.`;
+  if (bytes <= KEPT_MOST && await store(changes)) {
+    kept.textContent = `${tooLong} This browser keeps them for a reload of this page.`;
+    return;
+  }
+  await store(null);
+  kept.textContent = `${tooLong} They are more than this browser keeps for the page (${KEPT_MOST / 1e6} MB of files ` +
+    'in all), so a reload will lose them: download the files you want to keep.';
+}
+
+// reopen: the files the page's address carries, or else those the browser's storage kept for
+// this page (kept: what stored() gave), said beside the link controls; whether there were any
+async function reopen(kept) {
+  if (location.hash.length > 1)
+    return openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address');
+  const changes = await kept;
+  keptInStorage = Boolean(changes);
+  if (!changes)
+    return false;
+  replaceFiles($('paste-notice'), () => applyLink(changes),
+    'These are the files you had here before, which this browser kept; the others are the samples.');
+  return true;
+}
