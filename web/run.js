@@ -11,7 +11,7 @@ function program() {
 }
 
 // runOnce: one run of the program, in a module of its own, on the files: what it wrote, byte
-// by byte with the stream of each (1: standard error), and its exit status
+// by byte with the stream of each (1: standard error), its exit status, and its steps file
 async function runOnce(snapshot) {
   const wasm = await program();
   const bytes = [];
@@ -19,6 +19,7 @@ async function runOnce(snapshot) {
   const internal = [];
   let status = null;
   const module = await createZelvanor({
+    ZELVANOR_STEPS: STEPS_FILE,
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
       return {};
@@ -42,7 +43,7 @@ async function runOnce(snapshot) {
   } catch (e) {
     internal.push(String(e));
   }
-  return { bytes: Uint8Array.from(bytes), streams, status, internal };
+  return { bytes: Uint8Array.from(bytes), streams, status, internal, steps: stepsOf(module), files: snapshot };
 }
 
 let running = false;
@@ -61,6 +62,7 @@ function changed() {
 // run: runs the program on the files as they are, and shows the run unless the files changed
 // while it ran (then it runs again)
 async function run() {
+  forgetSteps();
   if (running) {
     again = true;
     return;
@@ -70,8 +72,10 @@ async function run() {
     again = false;
     const snapshot = files.map((file) => ({ name: file.name, bytes: file.bytes, missing: file.missing }));
     const result = await runOnce(snapshot);
-    if (!again)
+    if (!again) {
       show(result);
+      showSteps(result);
+    }
   } while (again);
   running = false;
 }

@@ -9,6 +9,7 @@ function start() {
   parts.forEach(makeCard);
   makeClosingNotes(parts[0]);
   parts.forEach(makeRules);
+  makeStepViews();
   makeCasePicker();
   $('run').addEventListener('click', () => {
     $('status').textContent = '';
