@@ -334,7 +334,7 @@ function fillBytes(view) {
     view.pieces.push(piece);
     view.pieceStarts.push(at[k]);
   }
-  view.end = element('span', { class: 'step-end', 'data-at': String(view.bytes.length), 'aria-label': 'the end of the file' });
+  view.end = element('span', { class: 'step-end', 'data-at': String(view.bytes.length), title: 'the end of the file' });
   view.cursor = element('span', { class: 'step-cursor', 'aria-hidden': 'true' });
   view.file.append(view.end);
   view.marked = [];
