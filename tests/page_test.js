@@ -657,7 +657,7 @@ test('the step view: every read of each reader, by the keyboard and by the butto
   await standsAt(view, own, 2, 'Previous read');
   await view.getByLabel('Read', { exact: true }).fill('2');
   await standsAt(view, own, 1, 'the slider');
-  assert.equal(await view.locator('.step-grid td.now').textContent(), 'two');
+  assert.equal(await view.locator('.step-cell.now').textContent(), 'two');
   // the counted list: its message after its last read
   const counted = stepView(page, 'getArrayFromFileN');
   assert.match(await counted.locator('.step-messages').textContent(),
@@ -765,4 +765,28 @@ test('the step view open: axe-core finds nothing at 1400 and at 360 px, and noth
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
     await page.done();
   }
+});
+
+test('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async () => {
+  const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
+  const changes = { 'f_arraysNM_in.txt': Buffer.from(`100 100\n${`${words}\n`.repeat(100)}`) };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFileNM');
+  await sectionOf(page, 'getArraysFromFileNM').getByRole('button', { name: 'Step through', exact: true }).click();
+  const view = stepView(page, 'getArraysFromFileNM');
+  const slider = view.getByLabel('Read', { exact: true });
+  for (const k of [3, 5050, own.length - 1, 150, 4]) {
+    await slider.fill(String(k + 1));
+    await standsAt(view, own, k, `read ${k + 1}`);
+    const word = Buffer.from(own[k].stored, 'base64').toString('latin1');
+    assert.equal(await view.locator('.step-bytes .taken').textContent(), word, `read ${k + 1}`);
+    assert.equal(await view.locator('.step-cell.now').textContent(), word, `read ${k + 1}`);
+    assert.equal(await view.locator('.step-bytes .step-cursor').evaluate((e) => e.nextElementSibling.dataset.at), String(own[k].to),
+      `the cursor after read ${k + 1}`);
+  }
+  // a byte shown a few reads on opens its read
+  await view.locator(`.step-bytes [data-at="${own[8].from}"]`).click();
+  await standsAt(view, own, 8, 'a click on the blank before read 9');
+  await page.done();
 });

@@ -11,7 +11,7 @@ const BYTE_NAMES = { 32: ['blank', 'blanks'], 9: ['tab', 'tabs'], 10: ['line end
   11: ['vertical tab', 'vertical tabs'], 12: ['form feed', 'form feeds'], 13: ['CR', 'CRs'] };
 
 // The steps of the run on screen: its steps file as the program wrote it, its files, and its
-// reads parsed (by parsedSteps, when a view first needs them); null while a run is on its way
+// reads, parsed reader by reader when a view first needs them (parsedSteps)
 let runSteps = null;
 
 // The step views, one in each reader's section, made by makeStepViews.  Each holds its
@@ -35,7 +35,7 @@ function forgetSteps() {
 
 // showSteps: the steps of a run that is now on screen, in the download and in every view
 function showSteps(result) {
-  runSteps = { bytes: result.steps, files: result.files, list: null };
+  runSteps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
   $('download-steps').disabled = result.steps === null;
   for (const view of stepViews) {
     view.reached = view.part.output.textContent !== '';
@@ -45,18 +45,20 @@ function showSteps(result) {
   }
 }
 
-// parsedSteps: the reads of the run on screen, each with its stored bytes (a string target) or
-// number, grouped by reader
-function parsedSteps() {
-  if (!runSteps.list) {
-    const lines = runSteps.bytes ? decoder.decode(runSteps.bytes).split('\n').filter((l) => l !== '') : [];
-    runSteps.list = lines.map((line) => {
+// parsedSteps: the reads of one reader in the run on screen, each with its stored bytes (a
+// string target) or number; only that reader's lines are parsed, once
+function parsedSteps(reader) {
+  if (!runSteps.lines)
+    runSteps.lines = runSteps.bytes ? decoder.decode(runSteps.bytes).split('\n') : [];
+  if (!runSteps.byReader.has(reader)) {
+    const start = `{"reader":${JSON.stringify(reader)},`;
+    runSteps.byReader.set(reader, runSteps.lines.filter((line) => line.startsWith(start)).map((line) => {
       const step = JSON.parse(line);
       step.value = typeof step.stored === 'string' ? fromBase64(step.stored) : step.stored;
       return step;
-    });
+    }));
   }
-  return runSteps.list;
+  return runSteps.byReader.get(reader);
 }
 
 // downloadSteps: the run's steps file, byte for byte as the program wrote it
@@ -75,8 +77,16 @@ for (const card of DATA.cards)
     p.text.split('\n').forEach((text, k) => SOURCE_LINES.set(p.line + k, { text, in: p.name }));
 
 // readAt: the read expression on a line of src/main.cpp: its text, the stream's name, and its
-// target's name with the number of subscripts it has (arr[i][j]: 2)
+// target's name with the number of subscripts it has (arr[i][j]: 2); found once a line
+const READS_AT = new Map();
 function readAt(line) {
+  if (!READS_AT.has(line))
+    READS_AT.set(line, readOn(line));
+  return READS_AT.get(line);
+}
+
+// readOn: the read expression on a line, as readAt gives it
+function readOn(line) {
   const source = SOURCE_LINES.get(line);
   const text = source ? source.text : '';
   const shift = /(\w+)\s*>>\s*(\w+)((?:\[\w+\])*)/.exec(text);
@@ -93,15 +103,19 @@ function readAt(line) {
 // readsOf: the reads of one reader, each with where it stands in what is stored (its slot: a
 // variable, a list's entry or a grid's cell) and what it skipped and took of the file
 function readsOf(reader, bytes) {
-  const reads = parsedSteps().filter((s) => s.reader === reader);
+  const reads = parsedSteps(reader);
   let lines = 0;        // lines read from the file so far
   let lineStart = 0;    // where the latest line read from the file starts
   let lineText = null;  // that line as its string stream holds it
   let columns = 0;      // the latest number read from a string stream: a counted grid's row length
   const filled = new Map();
   let cellsInLine = 0;
+  let lastString = -1;
   reads.forEach((step, k) => {
     step.index = k;
+    if (step.stream === 'string')
+      lastString = k;
+    step.lastString = lastString;
     step.expr = readAt(step.line);
     const key = `${step.expr.in}:${step.expr.target}`;
     const done = filled.get(key) || 0;
@@ -199,6 +213,7 @@ function makeStepView(part) {
     first: button('First read'), previous: button('Previous read'), next: button('Next read'), last: button('Last read'),
     slider: element('input', { type: 'range', min: '1', max: '1', value: '1', id: id('slider'), 'aria-describedby': id('count') }),
     file: element('pre', { class: 'bytes step-bytes', 'aria-label': `The bytes of ${part.card.file}, as the reads took them` }),
+    fileNote: element('p', { class: 'step-note' }),
     position: element('output', { id: id('position'), class: 'step-position' }),
     lamps: STATE_BITS.map((bit) => button(bit, { class: `lamp lamp-${bit}`, 'aria-pressed': 'false' })),
     stored: element('div', { class: 'step-stored' }),
@@ -218,7 +233,7 @@ function makeStepView(part) {
       element('div', { class: 'step-file' },
         element('h4', {}, `${part.card.file}: `, element('span', { class: 'skipped key' }, 'skipped'), ' and ',
           element('span', { class: 'taken key' }, 'taken'), ' by this read; the bar is where the stream stands after it'),
-        view.file,
+        view.file, view.fileNote,
         element('p', { class: 'step-where' }, element('label', { for: id('position') }, 'Stream position'), ' ', view.position,
           element('span', { class: 'step-unit' }, ' (bytes from the start of the file)')),
         element('div', { class: 'step-state' }, element('h4', {}, 'The stream\'s state after this read'),
@@ -313,31 +328,90 @@ function fillView(view, k) {
   stepTo(view, Math.max(0, Math.min(k, view.reads.length - 1)));
 }
 
-// fillBytes: the file's bytes, cut wherever a read starts, ends or turns from skipping to
-// taking, so that each piece belongs to the same reads; every byte is marked as the files'
-// bytes are, whitespace included, and an end mark stands after the last
+// How much of a file and of a grid the view lays out at once, around the current read: a
+// full-size file or grid shows a part that follows the reads, and a small one shows whole
+const BYTES_AROUND = 1500;
+const ROWS_AROUND = 6;
+
+// fillBytes: where the file's bytes are cut into pieces: wherever a read starts, ends or turns
+// from skipping to taking, and after each line end, so that each piece belongs to the same
+// reads and to one line.  showBytesAround puts them on screen.
 function fillBytes(view) {
-  const cuts = new Set([0, view.bytes.length]);
+  const bytes = view.bytes;
+  const cuts = new Set([0, bytes.length]);
   for (const step of view.reads)
     for (const [a, b] of step.parts.skipped.concat(step.parts.taken)) {
       cuts.add(a);
       cuts.add(b);
     }
-  const at = [...cuts].filter((c) => c >= 0 && c <= view.bytes.length).sort((a, b) => a - b);
+  bytes.forEach((b, i) => {
+    if (b === 10)
+      cuts.add(i + 1);
+  });
+  view.cuts = [...cuts].filter((c) => c >= 0 && c <= bytes.length).sort((a, b) => a - b);
+  view.window = null;
   view.file.textContent = '';
   view.pieces = [];
   view.pieceStarts = [];
-  for (let k = 0; k + 1 < at.length; ++k) {
-    const piece = element('span', { 'data-at': String(at[k]) });
-    appendBytes(piece, view.bytes.subarray(at[k], at[k + 1]));
-    view.file.append(piece);
-    view.pieces.push(piece);
-    view.pieceStarts.push(at[k]);
-  }
-  view.end = element('span', { class: 'step-end', 'data-at': String(view.bytes.length), title: 'the end of the file' });
-  view.cursor = element('span', { class: 'step-cursor', 'aria-hidden': 'true' });
-  view.file.append(view.end);
   view.marked = [];
+  view.cursor = element('span', { class: 'step-cursor', 'aria-hidden': 'true' });
+}
+
+// showBytesAround: the bytes around a read on screen, one element a line, each piece marked as
+// the files' bytes are, whitespace included, and an end mark after the last byte; laid out
+// anew only when the read comes near the edge of what is shown
+function showBytesAround(view, step) {
+  const length = view.bytes.length;
+  const w = view.window;
+  const margin = BYTES_AROUND / 4;
+  if (w && (step.from >= w.from + margin || w.from === 0) && (step.to <= w.to - margin || w.to === length) &&
+      step.from >= w.from && step.to <= w.to)
+    return;
+  let from = Math.max(0, step.from - BYTES_AROUND);
+  let to = Math.min(length, step.to + BYTES_AROUND);
+  const lineStart = from > 0 ? view.bytes.lastIndexOf(10, from - 1) + 1 : 0;
+  if (from - lineStart < BYTES_AROUND / 2)
+    from = lineStart;
+  const lineEnd = view.bytes.indexOf(10, to);
+  if (lineEnd >= 0 && lineEnd - to < BYTES_AROUND / 2)
+    to = lineEnd + 1;
+  const cuts = view.cuts;
+  const first = Math.max(0, lowerBound(cuts, from + 1) - 1);
+  const last = Math.min(cuts.length - 1, lowerBound(cuts, to));
+  view.window = { from: cuts[first], to: cuts[last] };
+  view.file.textContent = '';
+  view.pieces = [];
+  view.pieceStarts = [];
+  view.marked = [];
+  let line = view.file.appendChild(element('span', { class: 'file-line' }));
+  for (let k = first; k < last; ++k) {
+    const piece = element('span', { 'data-at': String(cuts[k]) });
+    showBytes(piece, view.bytes.subarray(cuts[k], cuts[k + 1]));
+    line.append(piece);
+    view.pieces.push(piece);
+    view.pieceStarts.push(cuts[k]);
+    if (view.bytes[cuts[k + 1] - 1] === 10)
+      line = view.file.appendChild(element('span', { class: 'file-line' }));
+  }
+  view.end = view.window.to === length ? line.appendChild(element('span', { class: 'step-end', 'data-at': String(length),
+    title: 'the end of the file' })) : null;
+  const whole = view.window.from === 0 && view.window.to === length;
+  view.fileNote.textContent = whole ? '' :
+    `Bytes ${view.window.from} to ${view.window.to - 1} of ${length} are shown; they follow the reads.`;
+}
+
+// lowerBound: the index of the first of the sorted numbers that is at least value
+function lowerBound(sorted, value) {
+  let low = 0;
+  let high = sorted.length;
+  while (low < high) {
+    const mid = (low + high) >> 1;
+    if (sorted[mid] < value)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
 }
 
 // fillSource: the reader's source and the helpers it reads in, one element a line
@@ -358,46 +432,79 @@ function fillSource(view) {
   });
 }
 
-// fillStored: a place for each variable, entry and cell that a read of this run stores into,
-// empty until a read stores into it
+// fillStored: a place for each variable that a read of this run stores into, and the shape of
+// each list and grid, entry by entry; the entries go on screen by showRowsAround
 function fillStored(view) {
   view.stored.textContent = '';
   view.cells.clear();
+  view.byKey = new Map();
+  view.nowCells = [];
+  view.grids = [];
   const scalars = element('dl', { class: 'step-vars' });
-  const grids = new Map();
   for (const step of view.reads) {
     const slot = step.slot;
-    if (view.cells.has(slot.key))
+    if (view.byKey.has(slot.key)) {
+      view.byKey.get(slot.key).push(step.index);
       continue;
-    const value = element('code', { class: 'step-value' });
-    view.cells.set(slot.key, value);
+    }
+    view.byKey.set(slot.key, [step.index]);
     if (slot.row === undefined) {
+      const value = element('code', { class: 'step-value unset' });
+      view.cells.set(slot.key, value);
       scalars.append(element('dt', {}, element('code', {}, slot.name), slot.in !== view.part.name ? ` (in ${slot.in})` : ''),
         element('dd', {}, value));
       continue;
     }
-    if (!grids.has(slot.name))
-      grids.set(slot.name, { rows: [], twoD: step.expr.subscripts === 2 });
-    const rows = grids.get(slot.name).rows;
-    while (rows.length <= slot.row)
-      rows.push([]);
-    rows[slot.row][slot.column] = value;
+    let grid = view.grids.find((g) => g.name === slot.name);
+    if (!grid) {
+      grid = { name: slot.name, twoD: step.expr.subscripts === 2, rows: [], shown: null,
+        box: element('div', { class: 'step-grid', role: 'group', 'aria-label': `${slot.name}, as stored so far` }),
+        note: element('p', { class: 'step-note' }) };
+      view.grids.push(grid);
+    }
+    while (grid.rows.length <= slot.row)
+      grid.rows.push([]);
+    grid.rows[slot.row][slot.column] = slot.key;
   }
   view.streamLine = element('p', { class: 'step-stream' });
   if (scalars.childElementCount > 0)
     view.stored.append(scalars);
   view.stored.append(view.streamLine);
-  for (const [name, grid] of grids) {
-    const table = element('table', { class: 'step-grid' });
-    grid.rows.forEach((row, i) => {
-      const tr = table.appendChild(element('tr', {}, element('th', { scope: 'row' }, grid.twoD ? `${name}[${i}]` : name)));
-      for (let j = 0; j < row.length; ++j)
-        tr.append(element('td', { title: grid.twoD ? `${name}[${i}][${j}]` : `${name}[${j}]` }, row[j] || ''));
-    });
-    view.stored.append(element('div', { class: 'step-grid-box' }, table));
-  }
+  for (const grid of view.grids)
+    view.stored.append(grid.box, grid.note);
   if (view.reads.length === 0)
     view.stored.append(element('p', {}, 'Nothing: this reader made no read in this run.'));
+}
+
+// showRowsAround: the rows of each list and grid around the row that read k stores into, each
+// entry as it stands after read k; laid out anew only when that row leaves what is shown
+function showRowsAround(view, k) {
+  const slot = view.reads[k].slot;
+  for (const grid of view.grids) {
+    const row = slot.name === grid.name && slot.row !== undefined ? slot.row : grid.shown ? grid.shown.row : 0;
+    if (grid.shown && row >= grid.shown.from && row < grid.shown.to &&
+        (row - grid.shown.from >= 2 || grid.shown.from === 0) && (grid.shown.to - row > 2 || grid.shown.to === grid.rows.length))
+      continue;
+    const from = Math.max(0, Math.min(row - ROWS_AROUND, grid.rows.length - 2 * ROWS_AROUND));
+    const to = Math.min(grid.rows.length, from + 2 * ROWS_AROUND);
+    for (const r of grid.shown ? grid.rows.slice(grid.shown.from, grid.shown.to) : [])
+      for (const key of r)
+        view.cells.delete(key);
+    grid.shown = { from, to, row };
+    grid.box.textContent = '';
+    for (let i = from; i < to; ++i) {
+      const line = grid.box.appendChild(element('div', { class: 'step-row' },
+        element('span', { class: 'step-row-name' }, grid.twoD ? `${grid.name}[${i}]` : grid.name)));
+      grid.rows[i].forEach((key, j) => {
+        const value = element('code', { class: 'step-value' });
+        view.cells.set(key, value);
+        showLatest(view, key, k);
+        line.append(element('span', { class: 'step-cell', title: grid.twoD ? `${grid.name}[${i}][${j}]` : `${grid.name}[${j}]` }, value));
+      });
+    }
+    grid.note.textContent = from === 0 && to === grid.rows.length ? '' :
+      `Rows ${from} to ${to - 1} of the ${grid.rows.length} that the reads store into are shown; they follow the reads.`;
+  }
 }
 
 // fillMessages: what the reader wrote on standard error, where it wrote it: after its last
@@ -454,36 +561,21 @@ function stepTo(view, k) {
 
 // markBytes: the read's skipped and taken bytes marked, and the cursor where it left the stream
 function markBytes(view, step) {
+  showBytesAround(view, step);
   for (const piece of view.marked)
     piece.classList.remove('skipped', 'taken');
   view.marked = [];
   for (const kind of ['skipped', 'taken'])
     for (const [a, b] of step.parts[kind])
-      for (let p = a < b ? pieceAt(view, a) : view.pieces.length; p < view.pieces.length && view.pieceStarts[p] < b; ++p) {
+      for (let p = lowerBound(view.pieceStarts, a); p < view.pieces.length && view.pieceStarts[p] < b; ++p) {
         view.pieces[p].classList.add(kind);
         view.marked.push(view.pieces[p]);
       }
-  const after = pieceAt(view, step.to);
-  const target = after >= 0 && view.pieceStarts[after] === step.to ? view.pieces[after] : view.end;
-  target.before(view.cursor);
+  const after = lowerBound(view.pieceStarts, step.to);
+  const target = after < view.pieces.length && view.pieceStarts[after] === step.to ? view.pieces[after] : view.end;
+  if (target)
+    target.before(view.cursor);
   scrollWithin(view.file, view.cursor);
-}
-
-// pieceAt: the index of the piece that starts at byte at, or of the one that holds it
-function pieceAt(view, at) {
-  let low = 0;
-  let high = view.pieceStarts.length - 1;
-  let found = -1;
-  while (low <= high) {
-    const mid = (low + high) >> 1;
-    if (view.pieceStarts[mid] <= at) {
-      found = mid;
-      low = mid + 1;
-    } else {
-      high = mid - 1;
-    }
-  }
-  return found;
 }
 
 // scrollWithin: box (a positioned element) scrolled, and only box, so that what is in view
@@ -493,38 +585,62 @@ function scrollWithin(box, what) {
     box.scrollTop = Math.max(0, top - box.clientHeight / 3);
 }
 
-// showStored: each variable, entry and cell as it stands after read k; only what changed since
-// the read shown before is touched
+// showStored: each variable, entry and cell as it stands after read k, the one read k stored
+// into marked; only what the reads between the one shown before and k stored into is touched
 function showStored(view, k) {
-  const from = view.shownRead === null ? 0 : Math.min(view.shownRead, k);
-  const to = view.shownRead === null ? view.reads.length - 1 : Math.max(view.shownRead, k);
+  const reads = view.reads;
+  showRowsAround(view, k);
+  // fillStored leaves every place empty: as if read -1 were shown
+  const shown = view.shownRead === null ? -1 : view.shownRead;
   const keys = new Set();
-  for (let r = from; r <= to; ++r)
-    keys.add(view.reads[r].slot.key);
-  for (const key of keys) {
-    let latest = null;
-    let now = null;
-    for (let r = k; r >= 0 && !latest; --r)
-      if (view.reads[r].slot.key === key)
-        latest = view.reads[r];
-    if (view.reads[k].slot.key === key)
-      now = view.reads[k];
-    const cell = view.cells.get(key);
-    cell.textContent = '';
-    cell.classList.toggle('now', now !== null);
-    cell.classList.toggle('unset', latest === null);
-    if (latest)
-      showValue(cell, latest.value);
-    const box = cell.closest('td');
-    if (box)
-      box.classList.toggle('now', now !== null);
-  }
+  for (let r = Math.min(shown, k) + 1; r <= Math.max(shown, k); ++r)
+    keys.add(reads[r].slot.key);
+  for (const key of keys)
+    showLatest(view, key, k);
+  for (const cell of view.nowCells)
+    cell.classList.remove('now');
+  const cell = view.cells.get(reads[k].slot.key);
+  view.nowCells = cell ? [cell, cell.parentElement] : [];
+  for (const now of view.nowCells)
+    now.classList.add('now');
   view.shownRead = k;
+  showStream(view, k);
+}
+
+// showLatest: the place of key, where it is on screen, as the last read up to k left it
+function showLatest(view, key, k) {
+  const cell = view.cells.get(key);
+  if (!cell)
+    return;
+  const latest = latestUpTo(view.byKey.get(key), k);
+  cell.textContent = '';
+  cell.classList.toggle('unset', latest < 0);
+  if (latest >= 0)
+    showValue(cell, view.reads[latest].value);
+}
+
+// latestUpTo: the last of the sorted read indices that is k or less, -1 when none is
+function latestUpTo(indices, k) {
+  let low = 0;
+  let high = indices.length - 1;
+  let found = -1;
+  while (low <= high) {
+    const mid = (low + high) >> 1;
+    if (indices[mid] <= k) {
+      found = indices[mid];
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return found;
+}
+
+// showStream: the string stream of the latest read from one, up to read k: the text it holds
+// and where it stands
+function showStream(view, k) {
   const step = view.reads[k];
-  let stream = null;
-  for (let r = k; r >= 0 && !stream; --r)
-    if (view.reads[r].stream === 'string')
-      stream = view.reads[r];
+  const stream = step.lastString >= 0 ? view.reads[step.lastString] : null;
   view.streamLine.textContent = '';
   if (stream && stream.streamText) {
     const at = Math.max(0, Math.min(stream.to - stream.streamStart, stream.streamText.length));
@@ -542,7 +658,18 @@ function showValue(cell, value) {
   if (typeof value === 'number')
     cell.textContent = String(value);
   else
-    appendBytes(cell, value);
+    showBytes(cell, value);
+}
+
+// showBytes: bytes into an empty element, as appendBytes marks them; printable ASCII alone,
+// the most of a file, goes in as it is
+function showBytes(target, bytes) {
+  for (const b of bytes)
+    if (b < 33 || b > 126) {
+      appendBytes(target, bytes);
+      return;
+    }
+  target.textContent = String.fromCharCode.apply(null, bytes);
 }
 
 // sayRead: the read in words: what it is, what it skipped and stored, and the stream's state
