@@ -3,8 +3,11 @@
 // full-size inputs (100-word lists, full 100 x 100 grids), and the page's size.  A transcript
 // is there when the exit status is filled in; times are the page's own clock
 // (performance.now(), from the start of navigation; a key's time is its event's timeStamp).
+// With PLAIN, a page built the same way from the program without its reads recorded, the
+// full-size runs of both; then, on the full-size inputs, the time to open each grid's step view
+// and to step in it (its script, style and layout, the layout forced by reading a size).
 //
-//   node bench/page.js PAGE [CHROMIUM]     (playwright-core found through NODE_PATH)
+//   node bench/page.js PAGE [CHROMIUM [PLAIN]]     (playwright-core found through NODE_PATH)
 'use strict';
 
 const fs = require('fs');
@@ -66,19 +69,76 @@ async function measure(browser, url) {
   return { first, edits };
 }
 
-// main: copies the page alone into an empty folder, measures it there, and prints the table
-async function main() {
-  const [pagePath, executablePath = '/usr/bin/chromium'] = process.argv.slice(2);
+// stepping: in the page, on its first run: the step view of reader opened by its button, then
+// 20 steps by →, each timed to the end of its layout
+async function stepping(reader) {
+  const section = document.getElementById(`part-${reader}`);
+  const button = [...section.querySelectorAll('button')].find((b) => b.textContent === 'Step through');
+  const start = performance.now();
+  button.click();
+  document.body.offsetHeight;
+  const open = performance.now() - start;
+  const view = section.querySelector('.stepview');
+  const steps = [];
+  for (let i = 0; i < 20; ++i) {
+    const before = performance.now();
+    view.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+    document.body.offsetHeight;
+    steps.push(performance.now() - before);
+  }
+  const before = performance.now();
+  view.dispatchEvent(new KeyboardEvent('keydown', { key: 'End', bubbles: true }));
+  document.body.offsetHeight;
+  return { open, steps, end: performance.now() - before };
+}
+
+// measureSteps: opening each grid's step view and stepping in it, on the full-size inputs
+async function measureSteps(browser, url) {
+  const found = {};
+  for (let round = 0; round < ROUNDS; ++round) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    for (const reader of ['getArraysFromFileNM', 'getArraysFromFile']) {
+      const { open, steps, end } = await page.evaluate(stepping, reader);
+      found[reader] = found[reader] || { open: [], step: [], end: [] };
+      found[reader].open.push(open);
+      found[reader].step.push(median(steps));
+      found[reader].end.push(end);
+    }
+    await context.close();
+  }
+  return found;
+}
+
+// copied: a page copied alone into an empty folder, and its address there
+function copied(pagePath) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-bench-'));
   fs.copyFileSync(pagePath, path.join(folder, 'index.html'));
-  const url = `file://${folder}/index.html`;
+  return { folder, url: `file://${folder}/index.html` };
+}
+
+// timing: a median and the slowest of times, in ms
+const timing = (times, digits) => `${median(times).toFixed(digits)} ms (at most ${Math.max(...times).toFixed(digits)})`;
+
+// main: copies the page alone into an empty folder, measures it there, and prints the tables
+async function main() {
+  const [pagePath, executablePath = '/usr/bin/chromium', plainPath] = process.argv.slice(2);
+  const { folder, url } = copied(pagePath);
   const browser = await chromium.launch({ executablePath });
   const rows = [];
   for (const [name, fragment] of [['worked example', ''], ['full-size inputs', `#${fullSize()}`]]) {
     const { first, edits } = await measure(browser, url + fragment);
-    rows.push(`| ${name} | ${median(first).toFixed(0)} ms (at most ${Math.max(...first).toFixed(0)}) | ` +
-      `${median(edits).toFixed(1)} ms (at most ${Math.max(...edits).toFixed(1)}) |`);
+    rows.push(`| ${name} | ${timing(first, 0)} | ${timing(edits, 1)} |`);
   }
+  if (plainPath) {
+    const plain = copied(plainPath);
+    const { first, edits } = await measure(browser, `${plain.url}#${fullSize()}`);
+    rows.push(`| full-size inputs, the program without its reads recorded | ${timing(first, 0)} | ${timing(edits, 1)} |`);
+    fs.rmSync(plain.folder, { recursive: true, force: true });
+  }
+  const steps = await measureSteps(browser, `${url}#${fullSize()}`);
   await browser.close();
   fs.rmSync(folder, { recursive: true, force: true });
   const size = fs.statSync(pagePath).size;
@@ -86,8 +146,12 @@ async function main() {
   console.log('| files | navigation to the first transcript | key to the new transcript |');
   console.log('| --- | ---: | ---: |');
   rows.forEach((row) => console.log(row));
+  console.log('\n| step view, full-size inputs | opening it | a step (→) | to the last read (End) |');
+  console.log('| --- | ---: | ---: | ---: |');
+  for (const [reader, t] of Object.entries(steps))
+    console.log(`| ${reader} | ${timing(t.open, 1)} | ${timing(t.step, 1)} | ${timing(t.end, 1)} |`);
   console.log(`\npage: ${size} bytes (${(size / 1024).toFixed(0)} KiB); aims: first transcript within 300 ms, ` +
-    're-run within 50 ms, page within 400 KB');
+    're-run within 50 ms, opening a step view within 100 ms, a step within 16 ms, page within 600 KB');
 }
 
 main().catch((e) => {

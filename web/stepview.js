@@ -52,11 +52,10 @@ function parsedSteps(reader) {
     runSteps.lines = runSteps.bytes ? decoder.decode(runSteps.bytes).split('\n') : [];
   if (!runSteps.byReader.has(reader)) {
     const start = `{"reader":${JSON.stringify(reader)},`;
-    runSteps.byReader.set(reader, runSteps.lines.filter((line) => line.startsWith(start)).map((line) => {
-      const step = JSON.parse(line);
+    const own = JSON.parse(`[${runSteps.lines.filter((line) => line.startsWith(start)).join(',')}]`);
+    for (const step of own)
       step.value = typeof step.stored === 'string' ? fromBase64(step.stored) : step.stored;
-      return step;
-    }));
+    runSteps.byReader.set(reader, own);
   }
   return runSteps.byReader.get(reader);
 }
