@@ -11,15 +11,16 @@ function program() {
 }
 
 // runOnce: one run of the program, in a module of its own, on the files: what it wrote, byte
-// by byte with the stream of each (1: standard error), its exit status, and its steps file
-async function runOnce(snapshot) {
+// by byte with the stream of each (1: standard error), its exit status, and, recording, its
+// steps file
+async function runOnce(snapshot, recording) {
   const wasm = await program();
   const bytes = [];
   const streams = [];
   const internal = [];
   let status = null;
   const module = await createZelvanor({
-    ZELVANOR_STEPS: STEPS_FILE,
+    ...(recording ? { ZELVANOR_STEPS: STEPS_FILE } : {}),
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
       return {};
@@ -43,7 +44,8 @@ async function runOnce(snapshot) {
   } catch (e) {
     internal.push(String(e));
   }
-  return { bytes: Uint8Array.from(bytes), streams, status, internal, steps: stepsOf(module), files: snapshot };
+  return { bytes: Uint8Array.from(bytes), streams, status, internal, steps: recording ? stepsOf(module) : null,
+    files: snapshot };
 }
 
 let running = false;
@@ -60,7 +62,8 @@ function changed() {
 }
 
 // run: runs the program on the files as they are, and shows the run unless the files changed
-// while it ran (then it runs again)
+// while it ran (then it runs again); then runs it once more with its reads recorded, for the
+// steps, which writing them would slow the transcript down
 async function run() {
   forgetSteps();
   if (running) {
@@ -71,11 +74,12 @@ async function run() {
   do {
     again = false;
     const snapshot = files.map((file) => ({ name: file.name, bytes: file.bytes, missing: file.missing }));
-    const result = await runOnce(snapshot);
-    if (!again) {
+    const result = await runOnce(snapshot, false);
+    if (!again)
       show(result);
-      showSteps(result);
-    }
+    const recorded = again ? null : await runOnce(snapshot, true);
+    if (!again)
+      showSteps(recorded);
   } while (again);
   running = false;
 }
