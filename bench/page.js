@@ -19,14 +19,20 @@ const ROUNDS = 15;
 
 // watch: runs in the page before its own script: notes when the exit status is filled in, and
 // the time of the last key pressed
+// and when the run's steps are ready (Download the steps turns on)
 function watch() {
-  window.bench = { filled: [], key: 0 };
+  window.bench = { filled: [], steps: [], ready: false, key: 0 };
   addEventListener('keydown', (e) => { window.bench.key = e.timeStamp; }, true);
   new MutationObserver(() => {
     const status = document.getElementById('status');
     if (status && status.textContent !== '')
       window.bench.filled.push(performance.now());
-  }).observe(document, { childList: true, subtree: true, characterData: true });
+    const steps = document.getElementById('download-steps');
+    const ready = Boolean(steps && !steps.disabled);
+    if (ready && !window.bench.ready)
+      window.bench.steps.push(performance.now());
+    window.bench.ready = ready;
+  }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true, attributeFilter: ['disabled'] });
 }
 
 // fullSize: the link part of full-size inputs
@@ -48,10 +54,12 @@ function median(numbers) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// measure: navigation to the first transcript and key to new transcript, ROUNDS times each
-async function measure(browser, url) {
+// measure: navigation to the first transcript and key to new transcript, ROUNDS times each,
+// and, on a page that records them, key to the new run's steps
+async function measure(browser, url, recording = true) {
   const first = [];
   const edits = [];
+  const steps = [];
   for (let round = 0; round < ROUNDS; ++round) {
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -60,13 +68,20 @@ async function measure(browser, url) {
     await page.waitForFunction(() => window.bench.filled.length > 0);
     first.push(await page.evaluate(() => window.bench.filled[0]));
     await page.getByRole('textbox', { name: 'f_str_in.txt', exact: true }).focus();
+    if (recording)
+      await page.waitForFunction(() => window.bench.ready);
     const before = await page.evaluate(() => window.bench.filled.length);
+    const stepsBefore = await page.evaluate(() => window.bench.steps.length);
     await page.keyboard.press('x');
     await page.waitForFunction((n) => window.bench.filled.length > n, before);
     edits.push(await page.evaluate((n) => window.bench.filled[n] - window.bench.key, before));
+    if (recording) {
+      await page.waitForFunction((n) => window.bench.steps.length > n, stepsBefore);
+      steps.push(await page.evaluate((n) => window.bench.steps[n] - window.bench.key, stepsBefore));
+    }
     await context.close();
   }
-  return { first, edits };
+  return { first, edits, steps };
 }
 
 // stepping: in the page, on its first run: the step view of reader opened by its button, then
@@ -129,13 +144,13 @@ async function main() {
   const browser = await chromium.launch({ executablePath });
   const rows = [];
   for (const [name, fragment] of [['worked example', ''], ['full-size inputs', `#${fullSize()}`]]) {
-    const { first, edits } = await measure(browser, url + fragment);
-    rows.push(`| ${name} | ${timing(first, 0)} | ${timing(edits, 1)} |`);
+    const { first, edits, steps } = await measure(browser, url + fragment);
+    rows.push(`| ${name} | ${timing(first, 0)} | ${timing(edits, 1)} | ${timing(steps, 1)} |`);
   }
   if (plainPath) {
     const plain = copied(plainPath);
-    const { first, edits } = await measure(browser, `${plain.url}#${fullSize()}`);
-    rows.push(`| full-size inputs, the program without its reads recorded | ${timing(first, 0)} | ${timing(edits, 1)} |`);
+    const { first, edits } = await measure(browser, `${plain.url}#${fullSize()}`, false);
+    rows.push(`| full-size inputs, the program without its reads recorded | ${timing(first, 0)} | ${timing(edits, 1)} | |`);
     fs.rmSync(plain.folder, { recursive: true, force: true });
   }
   const steps = await measureSteps(browser, `${url}#${fullSize()}`);
@@ -143,8 +158,8 @@ async function main() {
   fs.rmSync(folder, { recursive: true, force: true });
   const size = fs.statSync(pagePath).size;
   console.log(`Medians of ${ROUNDS} rounds each, headless Chromium, the page opened from disk.\n`);
-  console.log('| files | navigation to the first transcript | key to the new transcript |');
-  console.log('| --- | ---: | ---: |');
+  console.log('| files | navigation to the first transcript | key to the new transcript | key to its steps |');
+  console.log('| --- | ---: | ---: | ---: |');
   rows.forEach((row) => console.log(row));
   console.log('\n| step view, full-size inputs | opening it | a step (→) | to the last read (End) |');
   console.log('| --- | ---: | ---: | ---: |');

@@ -751,7 +751,7 @@ function changesOf(view, step) {
 // openFromOutput: a click on a word of the reader's output opens the read that stored it: an
 // entry's or a cell's, the single word's, or a count's
 function openFromOutput(view, event) {
-  if (!view.reached || getSelection().toString() !== '')
+  if (!runSteps || !view.reached || getSelection().toString() !== '')
     return;
   const line = event.target.closest('.line');
   if (!line || !view.part.output.contains(line))
