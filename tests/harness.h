@@ -383,6 +383,35 @@ inline std::vector<ReaderRun> readerRuns(const Folder& folder, const std::vector
     return runs;
 }
 
+// The line of the source file at path that holds code, which must stand on exactly one line.
+inline int lineIn(const fs::path& path, const std::string& code)
+{
+    std::istringstream source(readFile(path));
+    int found = 0, number = 1, count = 0;
+    for (std::string line; std::getline(source, line); ++number)
+        if (line.find(code) != std::string::npos) {
+            found = number;
+            ++count;
+        }
+    EXPECT_EQ(count, 1) << path.string() << " holds " << code << " on " << count << " lines";
+    return found;
+}
+
+// One step as a line of text: its line, what it stored, and the bits set.
+inline std::string shown(const Step& s)
+{
+    std::string bits = s.good ? " good" : "";
+    bits += s.eof ? " eof" : "";
+    bits += s.fail ? " fail" : "";
+    bits += s.bad ? " bad" : "";
+    std::string stored = "\"";
+    for (char c : s.stored)
+        stored += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    stored += "\"";
+    return std::to_string(s.line) + " " + s.read + " " + s.stream + " " + std::to_string(s.from) + "-" +
+           std::to_string(s.to) + " " + (s.number ? std::to_string(s.value) : stored) + bits;
+}
+
 // --- The tables -----------------------------------------------------------
 
 // One case: the bytes of one reader's file (none: no file), and that reader's

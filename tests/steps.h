@@ -11,7 +11,10 @@
 //   a getline stores the bytes up to its line feed;
 // - eof is set exactly where a read reached the end of its text, fail exactly
 //   where a read stored nothing, good exactly where neither (nor bad) is;
-// - the words stored are the words printed, in order.
+// - the words stored are the words printed, in order;
+// - a read from a stream that an earlier read left failed takes nothing and
+//   keeps the stream's bits (a string stream given new text without clear());
+//   a read from a file that could not be opened takes nothing and fails.
 
 #include <cstddef>
 #include <optional>
@@ -141,12 +144,17 @@ inline bool isSpace(char c)
 
 // One reader's part of a run: its name, its file's bytes (none: no file), what
 // it printed after its heading and wrote on standard error, and its exit status.
+// A reader that drops no CR (a std::getline without the line-end rule) gives
+// its string streams each line with its CR; one that hands back a line where
+// a word belongs (a getline in place of >>) stores its words by getline.
 struct ReaderRun {
     std::string name;
     std::optional<std::string> bytes;
     std::string printed;
     std::string err;
     int status = 0;
+    bool dropsCr = true;
+    bool linesAreWords = false;
 };
 
 // The words a reader's printed share shows: its list or grid cells, without
@@ -181,13 +189,20 @@ inline void checkReaderSteps(std::size_t reader, const ReaderRun& run, const std
 {
     SCOPED_TRACE("steps of " + run.name);
     if (!run.bytes) {
-        EXPECT_TRUE(steps.empty()) << "steps from a missing file";
+        for (const Step& s : steps) {
+            EXPECT_EQ(s.stream, "file") << "a string stream over a missing file";
+            EXPECT_TRUE(s.fail && !s.eof && !s.good) << "a read of a missing file that did not just fail";
+            EXPECT_EQ(s.from, 0);
+            EXPECT_EQ(s.to, 0);
+        }
         return;
     }
     const std::string& file = *run.bytes;
     const long long size = static_cast<long long>(file.size());
     long long fileAt = 0;        // where the file stream stands
     long long textBegin = 0, textEnd = 0, stringAt = -1;  // the string stream's text, and where it stands
+    const Step* fileLast = nullptr;    // the latest read of the file stream
+    const Step* stringLast = nullptr;  // and of a string stream
     std::vector<std::string> stored;
     for (std::size_t n = 0; n < steps.size(); ++n) {
         const Step& s = steps[n];
@@ -196,17 +211,28 @@ inline void checkReaderSteps(std::size_t reader, const ReaderRun& run, const std
         EXPECT_EQ(s.good, !s.eof && !s.fail && !s.bad);
         EXPECT_FALSE(s.bad);
         long long end = size;
+        const Step* last = nullptr;
         if (s.stream == "file") {
             EXPECT_EQ(s.from, fileAt) << "the file's positions don't chain";
             fileAt = s.to;
+            last = fileLast;
+            fileLast = &s;
         } else {
             ASSERT_GE(stringAt, 0) << "a string stream before any line was read";
             EXPECT_EQ(s.from, stringAt) << "the string's positions don't chain";
             stringAt = s.to;
             end = textEnd;
+            last = stringLast;
+            stringLast = &s;
         }
         ASSERT_LE(s.from, s.to);
         ASSERT_LE(s.to, end);
+        // A stream that a read left failed reads nothing until it is cleared: a read after a
+        // failed one that takes nothing and fails before the end keeps the bits it found
+        if (s.fail && s.from == s.to && s.to < end && last != nullptr && last->fail) {
+            EXPECT_EQ(s.eof, last->eof) << "a read of a failed stream changed its eof bit";
+            continue;
+        }
         const std::string taken = file.substr(static_cast<std::size_t>(s.from), static_cast<std::size_t>(s.to - s.from));
         std::size_t skipped = 0;
         if (s.read == "getline") {
@@ -226,8 +252,10 @@ inline void checkReaderSteps(std::size_t reader, const ReaderRun& run, const std
             // The string stream that follows reads this line, without the CR that
             // the line-end rule drops before a line feed.
             std::string line = s.stored;
-            if (lineFeed && !line.empty() && line.back() == '\r')
+            if (run.dropsCr && lineFeed && !line.empty() && line.back() == '\r')
                 line.pop_back();
+            if (run.linesAreWords && !s.fail && !line.empty())
+                stored.push_back(line);
             textBegin = s.from;
             textEnd = s.from + static_cast<long long>(line.size());
             stringAt = textBegin;

@@ -21,15 +21,7 @@ const char* const NO_STEPS = "this build makes no zelvanor-steps";
 // The line of src/main.cpp that holds code, which must stand on exactly one line.
 int lineOf(const std::string& code)
 {
-    std::istringstream source(readFile(ZELVANOR_SOURCE));
-    int found = 0, number = 1, count = 0;
-    for (std::string line; std::getline(source, line); ++number)
-        if (line.find(code) != std::string::npos) {
-            found = number;
-            ++count;
-        }
-    EXPECT_EQ(count, 1) << "src/main.cpp holds " << code << " on " << count << " lines";
-    return found;
+    return lineIn(ZELVANOR_SOURCE, code);
 }
 
 // Runs zelvanor-steps on the worked example with files changed, and gives its steps.
@@ -44,25 +36,6 @@ std::vector<Step> stepsOf(const std::vector<std::pair<std::size_t, std::string>>
     Result r = run(folder, "\n");
     EXPECT_EQ(r.status, 0) << r.err;
     return parseSteps(readFile(folder.base / "steps.jsonl"));
-}
-
-std::string quoted(const std::string& bytes)
-{
-    std::string text = "\"";
-    for (char c : bytes)
-        text += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
-    return text + "\"";
-}
-
-// One step as a line of text: where, what it stored, and the bits set.
-std::string shown(const Step& s)
-{
-    std::string bits = s.good ? " good" : "";
-    bits += s.eof ? " eof" : "";
-    bits += s.fail ? " fail" : "";
-    bits += s.bad ? " bad" : "";
-    return std::to_string(s.line) + " " + s.read + " " + s.stream + " " + std::to_string(s.from) + "-" +
-           std::to_string(s.to) + " " + (s.number ? std::to_string(s.value) : quoted(s.stored)) + bits;
 }
 
 // A step as a golden list says it: the code of its line, then the rest as shown() writes it.

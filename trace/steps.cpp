@@ -152,7 +152,9 @@ bool recording()
 
 long long position(std::istream& in)
 {
-    return static_cast<long long>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+    // A file that could not be opened has no position (-1): its reads stand at its start
+    long long at = static_cast<long long>(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in));
+    return at < 0 ? 0 : at;
 }
 
 void write(int line, const char* kind, std::istream& in, long long from, long long to, const std::string& stored)
