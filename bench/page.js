@@ -5,9 +5,12 @@
 // and on; and the page's size.  A transcript is there when the exit status is filled in; a
 // key is painted when the task after the first frame that follows its input has run.  Times
 // are the page's own clock (performance.now(), from the start of navigation; a key's time is
-// its event's timeStamp).
+// its event's timeStamp).  With PLAIN, a page built the same way from the program without its
+// reads recorded, the full-size runs of both; then, on the full-size inputs, the time to open
+// each grid's step view and to step in it (its script, style and layout, the layout forced by
+// reading a size).
 //
-//   node bench/page.js PAGE [CHROMIUM]     (playwright-core found through NODE_PATH)
+//   node bench/page.js PAGE [CHROMIUM [PLAIN]]     (playwright-core found through NODE_PATH)
 'use strict';
 
 const fs = require('fs');
@@ -17,10 +20,11 @@ const { chromium } = require('playwright-core');
 
 const ROUNDS = 15;
 
-// watch: runs in the page before its own script: notes when the exit status is filled in, and
+// watch: runs in the page before its own script: notes when the exit status is filled in, when
+// the run's steps are ready (Download the steps turns on), when a key's frame is painted, and
 // the time of the last key pressed
 function watch() {
-  window.bench = { filled: [], key: 0, painted: [] };
+  window.bench = { filled: [], steps: [], ready: false, key: 0, painted: [] };
   addEventListener('keydown', (e) => { window.bench.key = e.timeStamp; }, true);
   addEventListener('input', () => requestAnimationFrame(() => {
     const after = new MessageChannel();
@@ -31,7 +35,12 @@ function watch() {
     const status = document.getElementById('status');
     if (status && status.textContent !== '')
       window.bench.filled.push(performance.now());
-  }).observe(document, { childList: true, subtree: true, characterData: true });
+    const steps = document.getElementById('download-steps');
+    const ready = Boolean(steps && !steps.disabled);
+    if (ready && !window.bench.ready)
+      window.bench.steps.push(performance.now());
+    window.bench.ready = ready;
+  }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true, attributeFilter: ['disabled'] });
 }
 
 // fullSize: the link part of full-size inputs
@@ -53,10 +62,12 @@ function median(numbers) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// measure: navigation to the first transcript and key to new transcript, ROUNDS times each
-async function measure(browser, url) {
+// measure: navigation to the first transcript and key to new transcript, ROUNDS times each,
+// and, on a page that records them, key to the new run's steps
+async function measure(browser, url, recording = true) {
   const first = [];
   const edits = [];
+  const steps = [];
   for (let round = 0; round < ROUNDS; ++round) {
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -65,13 +76,20 @@ async function measure(browser, url) {
     await page.waitForFunction(() => window.bench.filled.length > 0);
     first.push(await page.evaluate(() => window.bench.filled[0]));
     await page.getByRole('textbox', { name: 'f_str_in.txt', exact: true }).focus();
+    if (recording)
+      await page.waitForFunction(() => window.bench.ready);
     const before = await page.evaluate(() => window.bench.filled.length);
+    const stepsBefore = await page.evaluate(() => window.bench.steps.length);
     await page.keyboard.press('x');
     await page.waitForFunction((n) => window.bench.filled.length > n, before);
     edits.push(await page.evaluate((n) => window.bench.filled[n] - window.bench.key, before));
+    if (recording) {
+      await page.waitForFunction((n) => window.bench.steps.length > n, stepsBefore);
+      steps.push(await page.evaluate((n) => window.bench.steps[n] - window.bench.key, stepsBefore));
+    }
     await context.close();
   }
-  return { first, edits };
+  return { first, edits, steps };
 }
 
 // big: about 2 MB of lines of 100 words each, for the line grid's file
@@ -118,27 +136,88 @@ async function measureBig(browser, url, folder) {
   return found;
 }
 
-// main: copies the page alone into an empty folder, measures it there, and prints the table
-async function main() {
-  const [pagePath, executablePath = '/usr/bin/chromium'] = process.argv.slice(2);
+// stepping: in the page, on its first run: the step view of reader opened by its button, then
+// 20 steps by →, each timed to the end of its layout
+async function stepping(reader) {
+  const section = document.getElementById(`part-${reader}`);
+  const button = [...section.querySelectorAll('button')].find((b) => b.textContent === 'Step through');
+  const start = performance.now();
+  button.click();
+  document.body.offsetHeight;
+  const open = performance.now() - start;
+  const view = section.querySelector('.stepview');
+  const steps = [];
+  for (let i = 0; i < 20; ++i) {
+    const before = performance.now();
+    view.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+    document.body.offsetHeight;
+    steps.push(performance.now() - before);
+  }
+  const before = performance.now();
+  view.dispatchEvent(new KeyboardEvent('keydown', { key: 'End', bubbles: true }));
+  document.body.offsetHeight;
+  return { open, steps, end: performance.now() - before };
+}
+
+// measureSteps: opening each grid's step view and stepping in it, on the full-size inputs
+async function measureSteps(browser, url) {
+  const found = {};
+  for (let round = 0; round < ROUNDS; ++round) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    for (const reader of ['getArraysFromFileNM', 'getArraysFromFile']) {
+      const { open, steps, end } = await page.evaluate(stepping, reader);
+      found[reader] = found[reader] || { open: [], step: [], end: [] };
+      found[reader].open.push(open);
+      found[reader].step.push(median(steps));
+      found[reader].end.push(end);
+    }
+    await context.close();
+  }
+  return found;
+}
+
+// copied: a page copied alone into an empty folder, and its address there
+function copied(pagePath) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-bench-'));
   fs.copyFileSync(pagePath, path.join(folder, 'index.html'));
-  const url = `file://${folder}/index.html`;
+  return { folder, url: `file://${folder}/index.html` };
+}
+
+// timing: a median and the slowest of times, in ms
+const timing = (times, digits) => `${median(times).toFixed(digits)} ms (at most ${Math.max(...times).toFixed(digits)})`;
+
+// main: copies the page alone into an empty folder, measures it there, and prints the tables
+async function main() {
+  const [pagePath, executablePath = '/usr/bin/chromium', plainPath] = process.argv.slice(2);
+  const { folder, url } = copied(pagePath);
   const browser = await chromium.launch({ executablePath });
   const rows = [];
   for (const [name, fragment] of [['worked example', ''], ['full-size inputs', `#${fullSize()}`]]) {
-    const { first, edits } = await measure(browser, url + fragment);
-    rows.push(`| ${name} | ${median(first).toFixed(0)} ms (at most ${Math.max(...first).toFixed(0)}) | ` +
-      `${median(edits).toFixed(1)} ms (at most ${Math.max(...edits).toFixed(1)}) |`);
+    const { first, edits, steps } = await measure(browser, url + fragment);
+    rows.push(`| ${name} | ${timing(first, 0)} | ${timing(edits, 1)} | ${timing(steps, 1)} |`);
   }
+  if (plainPath) {
+    const plain = copied(plainPath);
+    const { first, edits } = await measure(browser, `${plain.url}#${fullSize()}`, false);
+    rows.push(`| full-size inputs, the program without its reads recorded | ${timing(first, 0)} | ${timing(edits, 1)} | |`);
+    fs.rmSync(plain.folder, { recursive: true, force: true });
+  }
+  const steps = await measureSteps(browser, `${url}#${fullSize()}`);
   const bigRows = await measureBig(browser, url, folder);
   await browser.close();
   fs.rmSync(folder, { recursive: true, force: true });
   const size = fs.statSync(pagePath).size;
   console.log(`Medians of ${ROUNDS} rounds each, headless Chromium, the page opened from disk.\n`);
-  console.log('| files | navigation to the first transcript | key to the new transcript |');
-  console.log('| --- | ---: | ---: |');
+  console.log('| files | navigation to the first transcript | key to the new transcript | key to its steps |');
+  console.log('| --- | ---: | ---: | ---: |');
   rows.forEach((row) => console.log(row));
+  console.log('\n| step view, full-size inputs | opening it | a step (→) | to the last read (End) |');
+  console.log('| --- | ---: | ---: | ---: |');
+  for (const [reader, t] of Object.entries(steps))
+    console.log(`| ${reader} | ${timing(t.open, 1)} | ${timing(t.step, 1)} | ${timing(t.end, 1)} |`);
   console.log('\n| a 2 MB file, the whitespace view | key to painted | key to the new transcript |');
   console.log('| --- | ---: | ---: |');
   for (const [view, { painted, transcript }] of Object.entries(bigRows))
@@ -146,7 +225,7 @@ async function main() {
       `${median(transcript).toFixed(0)} ms (at most ${Math.max(...transcript).toFixed(0)}) |`);
   console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key');
   console.log(`\npage: ${size} bytes (${(size / 1024).toFixed(0)} KiB); aims: first transcript within 300 ms, ` +
-    're-run within 50 ms, page within 400 KB');
+    're-run within 50 ms, opening a step view within 100 ms, a step within 16 ms, page within 600 KB');
 }
 
 main().catch((e) => {

@@ -10,6 +10,7 @@
 //   ZELVANOR_SOURCE    src/main.cpp
 //   ZELVANOR_CHROMIUM  the browser (default: chromium on the PATH)
 //   ZELVANOR_GXX       the C++ compiler that builds what a section copies (default: g++ on the PATH)
+//   ZELVANOR_STEPS_NODE steps.js, the program with its reads recorded, which node runs
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -792,4 +793,237 @@ test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+});
+
+// --- The step views ---------------------------------------------------------------------------
+
+// nodeSteps: the steps file that steps.js writes under node for the samples changed by changes,
+// as text, and its reads
+function nodeSteps(changes = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-steps-'));
+  try {
+    for (const name of NAMES) {
+      const bytes = name in changes ? changes[name] : SAMPLES[name];
+      if (bytes !== null)
+        fs.writeFileSync(path.join(dir, name), bytes);
+    }
+    childProcess.spawnSync(process.execPath, [setting('ZELVANOR_STEPS_NODE')], { cwd: dir, stdio: 'ignore',
+      env: { ...process.env, ZELVANOR_STEPS: 'steps.jsonl' } });
+    const text = fs.readFileSync(path.join(dir, 'steps.jsonl'), 'latin1');
+    return { text, reads: text.split('\n').filter((l) => l !== '').map((l) => JSON.parse(l)) };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// stepView: the step view of reader
+const stepView = (page, reader) => page.getByRole('region', { name: `The reads of ${reader}`, exact: true });
+
+// standsAt: checks that the view shows read k (from 0) of reads: "read K of N", the stream's
+// position after it, and each state bit's lamp
+async function standsAt(view, reads, k, what) {
+  assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1} of ${reads.length}`, what);
+  assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(reads[k].to), what);
+  for (const bit of ['good', 'eof', 'fail', 'bad'])
+    assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(reads[k][bit]),
+      `${what}: ${bit}`);
+}
+
+// clickText: a click on the middle of the character at of the first text in locator that holds
+// text, scrolled into view first
+async function clickText(page, locator, text, at = 0) {
+  await locator.scrollIntoViewIfNeeded();
+  const point = await locator.evaluate((e, [wanted, k]) => {
+    const walker = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const i = node.data.indexOf(wanted);
+      if (i < 0)
+        continue;
+      const range = document.createRange();
+      range.setStart(node, i + k);
+      range.setEnd(node, i + k + 1);
+      const box = range.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    }
+    return null;
+  }, [text, at]);
+  assert.ok(point, `no "${text}" to click`);
+  await page.mouse.click(point.x, point.y);
+}
+
+test('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it', async () => {
+  const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const { reads } = nodeSteps(changes);
+  for (const reader of READERS) {
+    const own = reads.filter((r) => r.reader === reader);
+    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+    const view = stepView(page, reader);
+    assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), `${reader}: the focus is in the view`);
+    for (let k = 0; k < own.length; ++k) {
+      await standsAt(view, own, k, `${reader} read ${k + 1}`);
+      assert.ok((await view.locator('.src-line.current').textContent()).includes(own[k].read === 'getline' ? 'getline(' : '>>'));
+      await page.keyboard.press('ArrowRight');
+    }
+    await standsAt(view, own, own.length - 1, `${reader}: → after the last read`);
+    await page.keyboard.press('Home');
+    await standsAt(view, own, 0, `${reader}: Home`);
+    await page.keyboard.press('ArrowLeft');
+    await standsAt(view, own, 0, `${reader}: ← at the first read`);
+    await page.keyboard.press('End');
+    await standsAt(view, own, own.length - 1, `${reader}: End`);
+  }
+  // the buttons and the slider, on the free list: the read that fails at the final line end
+  const view = stepView(page, 'getArrayFromFile');
+  const own = reads.filter((r) => r.reader === 'getArrayFromFile');
+  const press = (name) => view.getByRole('button', { name, exact: true }).click();
+  await press('First read');
+  await standsAt(view, own, 0, 'First read');
+  await press('Next read');
+  await press('Next read');
+  await standsAt(view, own, 2, 'Next read twice');
+  assert.equal(await view.locator('.step-bytes .taken').textContent(), 'three');
+  assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
+  await press('Last read');
+  await standsAt(view, own, 3, 'Last read');
+  assert.equal(await view.locator('.step-bytes .taken').count(), 0, 'the failed read takes nothing');
+  assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
+  assert.match(await view.locator('.step-says').textContent(), /found no word.*eof and fail are set/);
+  await press('Previous read');
+  await standsAt(view, own, 2, 'Previous read');
+  await view.getByLabel('Read', { exact: true }).fill('2');
+  await standsAt(view, own, 1, 'the slider');
+  assert.equal(await view.locator('.step-cell.now').textContent(), 'two');
+  // the counted list: its message after its last read
+  const counted = stepView(page, 'getArrayFromFileN');
+  assert.match(await counted.locator('.step-messages').textContent(),
+    /^After read 6, its last, the reader wrote on standard error:Figyelmeztetes! Kevesebb elem van\. Megadott 5 helyett csak 3/);
+  await page.done();
+});
+
+test('the step view: a word of the output and a byte of the file open the read that holds it', async () => {
+  const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\nd e f a b'), 'f_arrays_in.txt': Buffer.from('x y\r\n\r\nz\r\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const { reads } = nodeSteps(changes);
+  const grid = reads.filter((r) => r.reader === 'getArraysFromFileNM');
+  const stored = (word) => grid.findIndex((r) => r.stored === Buffer.from(word).toString('base64'));
+  const counted = stepView(page, 'getArraysFromFileNM');
+  // the second row, which the file ends in: a b and a cell left as it was
+  await clickText(page, outputOf(page, 'getArraysFromFileNM'), 'a; b; ', 0);
+  await standsAt(counted, grid, stored('a'), 'a in the output');
+  assert.ok(await counted.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
+  await clickText(page, outputOf(page, 'getArraysFromFileNM'), 'd; e; f; ', 3);
+  await standsAt(counted, grid, stored('e'), 'e in the output');
+  await clickText(page, outputOf(page, 'getArraysFromFileNM').locator('.line').nth(2), '3', 0);
+  await standsAt(counted, grid, 2, 'the column count in the output');
+  // the blank before f is skipped by the read of f; the end mark opens nothing
+  await counted.locator('.step-bytes [data-at="7"]').click();
+  await standsAt(counted, grid, stored('f'), 'the blank before f in the file');
+  await counted.locator('.step-end').click();
+  await standsAt(counted, grid, stored('f'), 'the end mark');
+  // the line grid: a word of a line is its string stream's read, the CR LF its line's getline
+  const lines = reads.filter((r) => r.reader === 'getArraysFromFile');
+  const view = stepView(page, 'getArraysFromFile');
+  await clickText(page, outputOf(page, 'getArraysFromFile'), 'z; ', 0);
+  const z = lines.findIndex((r) => r.stream === 'string' && r.stored === Buffer.from('z').toString('base64'));
+  await standsAt(view, lines, z, 'z in the output');
+  await view.locator('.step-bytes [data-at="3"]').click();
+  await standsAt(view, lines, 0, 'the CR of line 1 in the file');
+  await view.locator('.step-bytes [data-at="2"]').click();
+  await standsAt(view, lines, 2, 'y in the file');
+  assert.match(await view.locator('.step-stream').textContent(), /holds x y and stands at byte 3 of its 3/);
+  // a word never read opens nothing, and a run that ends leaves the readers after it unrun
+  const ends = { 'f_str_in.txt': Buffer.from('apple pear'), 'f_arrayN_in.txt': null };
+  const second = await open(linkOf(ends));
+  await shows(second, native(ends));
+  await sectionOf(second, 'getStringFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+  const word = stepView(second, 'getStringFromFile');
+  await clickText(second, word.locator('.step-bytes'), 'pear', 1);
+  await standsAt(word, nodeSteps(ends).reads, 0, 'a byte never read');
+  await sectionOf(second, 'getArrayFromFileN').getByRole('button', { name: 'Step through', exact: true }).click();
+  const missing = stepView(second, 'getArrayFromFileN');
+  assert.equal(await missing.locator('.step-count').textContent(), 'read 0 of 0');
+  assert.equal(await missing.locator('.step-messages').textContent(), 'Before any read, the reader wrote on standard error:Nincs meg a fajl');
+  assert.ok(await sectionOf(second, 'getArrayFromFile').getByRole('button', { name: 'Step through', exact: true }).isDisabled());
+  await second.done();
+  await page.done();
+});
+
+test('Download the steps: the lines steps.js writes under node, for the run whose exit status is shown', async () => {
+  const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n'), 'f_arraysNM_in.txt': Buffer.from('2 150\n'),
+    'f_str_in.txt': Buffer.from([0x20, 0xe9, 0x0b, 0x62]) };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const button = page.getByRole('button', { name: 'Download the steps', exact: true });
+  const download = async () => {
+    const [file] = await Promise.all([page.waitForEvent('download'), button.click()]);
+    assert.equal(file.suggestedFilename(), 'steps.jsonl');
+    return fs.readFileSync(await file.path(), 'latin1');
+  };
+  assert.equal(await download(), nodeSteps(changes).text);
+  // while a run is on its way the button waits for its steps
+  await page.evaluate(() => {
+    window.seen = [];
+    const note = () => window.seen.push([document.getElementById('status').textContent,
+      document.getElementById('download-steps').disabled]);
+    new MutationObserver(note).observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+    new MutationObserver(note).observe(document.getElementById('download-steps'), { attributes: true });
+  });
+  const editor = page.getByLabel('f_array_in.txt', { exact: true });
+  await editor.focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(' four');
+  const edited = { ...changes, 'f_array_in.txt': Buffer.from('one two\nthree\n four') };
+  await shows(page, native(edited));
+  await page.waitForFunction(() => !document.getElementById('download-steps').disabled);
+  const seen = await page.evaluate(() => window.seen);
+  assert.ok(seen.length > 0);
+  for (const [status, disabled] of seen)
+    assert.ok(status !== '' || disabled, `exit status "${status}" with the button ${disabled ? 'off' : 'on'}`);
+  assert.equal(await download(), nodeSteps(edited).text);
+  await page.done();
+});
+
+test('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+  for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
+    const changes = { 'f_arrays_in.txt': Buffer.from('x y\r\n\tz\n') };
+    const page = await open(linkOf(changes), viewport);
+    await shows(page, native(changes));
+    for (const reader of READERS) {
+      await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+      await page.keyboard.press('End');
+    }
+    const { violations } = await new AxeBuilder({ page }).analyze();
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
+      `at ${viewport.width} px`);
+    if (viewport.width === 360)
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+    await page.done();
+  }
+});
+
+test('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async () => {
+  const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
+  const changes = { 'f_arraysNM_in.txt': Buffer.from(`100 100\n${`${words}\n`.repeat(100)}`) };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFileNM');
+  await sectionOf(page, 'getArraysFromFileNM').getByRole('button', { name: 'Step through', exact: true }).click();
+  const view = stepView(page, 'getArraysFromFileNM');
+  const slider = view.getByLabel('Read', { exact: true });
+  for (const k of [3, 5050, own.length - 1, 150, 4]) {
+    await slider.fill(String(k + 1));
+    await standsAt(view, own, k, `read ${k + 1}`);
+    const word = Buffer.from(own[k].stored, 'base64').toString('latin1');
+    assert.equal(await view.locator('.step-bytes .taken').textContent(), word, `read ${k + 1}`);
+    assert.equal(await view.locator('.step-cell.now').textContent(), word, `read ${k + 1}`);
+    assert.equal(await view.locator('.step-bytes .step-cursor').evaluate((e) => e.nextElementSibling.dataset.at), String(own[k].to),
+      `the cursor after read ${k + 1}`);
+  }
+  // a byte shown a few reads on opens its read
+  await view.locator(`.step-bytes [data-at="${own[8].from}"]`).click();
+  await standsAt(view, own, 8, 'a click on the blank before read 9');
+  await page.done();
 });

@@ -2,7 +2,7 @@
 // rooms of the page's script beside it, the program's WebAssembly module, the sample files, the
 // readers' source from src/main.cpp and the README's examples and messages.
 //
-//   node build.js --module zelvanor_page.js --wasm zelvanor_page.wasm --source src/main.cpp
+//   node build.js --module zelvanor_steps_page.js --wasm zelvanor_steps_page.wasm --source src/main.cpp
 //                 --readme README.md --examples examples --out index.html
 'use strict';
 
@@ -26,6 +26,7 @@ const ROOMS = [
   'links.js',
   'saving.js',
   'cases.js',
+  'stepview.js',
   'start.js',
 ];
 

@@ -11,14 +11,16 @@ function program() {
 }
 
 // runOnce: one run of the program, in a module of its own, on the files: what it wrote, byte
-// by byte with the stream of each (1: standard error), and its exit status
-async function runOnce(snapshot) {
+// by byte with the stream of each (1: standard error), its exit status, and, recording, its
+// steps file
+async function runOnce(snapshot, recording) {
   const wasm = await program();
   const bytes = [];
   const streams = [];
   const internal = [];
   let status = null;
   const module = await createZelvanor({
+    ...(recording ? { ZELVANOR_STEPS: STEPS_FILE } : {}),
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
       return {};
@@ -42,7 +44,8 @@ async function runOnce(snapshot) {
   } catch (e) {
     internal.push(String(e));
   }
-  return { bytes: Uint8Array.from(bytes), streams, status, internal };
+  return { bytes: Uint8Array.from(bytes), streams, status, internal, steps: recording ? stepsOf(module) : null,
+    files: snapshot };
 }
 
 let running = false;
@@ -57,8 +60,10 @@ function changed() {
 }
 
 // run: runs the program on the files as they are, once they are kept for a reload, and shows
-// the run unless the files changed while it ran (then it runs again)
+// the run unless the files changed while it ran (then it runs again); then runs it once more
+// with its reads recorded, for the steps, which writing them would slow the transcript down
 async function run() {
+  forgetSteps();
   if (running) {
     again = true;
     return;
@@ -69,9 +74,12 @@ async function run() {
     again = false;
     const now = snapshot();
     await keep(now);
-    const result = await runOnce(now);
+    const result = await runOnce(now, false);
     if (!again)
       show(result);
+    const recorded = again ? null : await runOnce(now, true);
+    if (!again)
+      showSteps(recorded);
   } while (again);
   running = false;
   busy();

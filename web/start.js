@@ -11,6 +11,7 @@ async function start() {
   parts.forEach(makeCard);
   makeClosingNotes(parts[0]);
   parts.forEach(makeRules);
+  makeStepViews();
   makeCasePicker();
   $('run').addEventListener('click', () => {
     $('status').textContent = '';

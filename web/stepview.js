@@ -1,0 +1,816 @@
+// stepview.js: each reader's reads, one at a time: the step view in the reader's section (the
+// file's bytes with what the read skipped and stored and where the stream stands, the reader's
+// source at the read's line, what is stored so far, the stream's state bits and the reader's
+// messages), clicks on the output and on the file that open a read, and the run's steps file
+// to download.  The program writes one JSON line a read into STEPS_FILE (trace/steps.h).
+
+const STEPS_FILE = '/steps.jsonl';
+const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
+const WHITESPACE_BYTES = [32, 9, 10, 11, 12, 13];
+const BYTE_NAMES = { 32: ['blank', 'blanks'], 9: ['tab', 'tabs'], 10: ['line end', 'line ends'],
+  11: ['vertical tab', 'vertical tabs'], 12: ['form feed', 'form feeds'], 13: ['CR', 'CRs'] };
+
+// The steps of the run on screen: its steps file as the program wrote it, its files, and its
+// reads, parsed reader by reader when a view first needs them (parsedSteps)
+let runSteps = null;
+
+// The step views, one in each reader's section, made by makeStepViews.  Each holds its
+// reader's reads and where it stands (at, counted from 0), and its parts on screen.  A mode
+// such as predicting first hooks in through view.hooks (see stepTo and the click handlers).
+const stepViews = [];
+
+// stepsOf: the steps file a run left in module's file system, as bytes; null when none
+function stepsOf(module) {
+  try {
+    return module.FS.readFile(STEPS_FILE);
+  } catch (e) {
+    return null;
+  }
+}
+
+// forgetSteps: a run has started: the steps on screen are no longer those of the exit status
+function forgetSteps() {
+  $('download-steps').disabled = true;
+}
+
+// showSteps: the steps of a run that is now on screen, in the download and in every view
+function showSteps(result) {
+  runSteps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
+  $('download-steps').disabled = result.steps === null;
+  for (const view of stepViews) {
+    view.reached = view.part.output.textContent !== '';
+    view.opener.disabled = !view.reached;
+    if (!view.region.hidden)
+      fillView(view, view.reached ? view.at : -1);
+  }
+}
+
+// parsedSteps: the reads of one reader in the run on screen, each with its stored bytes (a
+// string target) or number; only that reader's lines are parsed, once
+function parsedSteps(reader) {
+  if (!runSteps.lines)
+    runSteps.lines = runSteps.bytes ? decoder.decode(runSteps.bytes).split('\n') : [];
+  if (!runSteps.byReader.has(reader)) {
+    const start = `{"reader":${JSON.stringify(reader)},`;
+    const own = JSON.parse(`[${runSteps.lines.filter((line) => line.startsWith(start)).join(',')}]`);
+    for (const step of own)
+      step.value = typeof step.stored === 'string' ? fromBase64(step.stored) : step.stored;
+    runSteps.byReader.set(reader, own);
+  }
+  return runSteps.byReader.get(reader);
+}
+
+// downloadSteps: the run's steps file, byte for byte as the program wrote it
+function downloadSteps() {
+  const url = URL.createObjectURL(new Blob([runSteps.bytes], { type: 'application/x-ndjson' }));
+  element('a', { href: url, download: 'steps.jsonl' }).click();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+// --- The source ------------------------------------------------------------------------------
+
+// The lines of src/main.cpp that the page holds, by number, each with the function it is in
+const SOURCE_LINES = new Map();
+for (const card of DATA.cards)
+  for (const p of card.parts)
+    p.text.split('\n').forEach((text, k) => SOURCE_LINES.set(p.line + k, { text, in: p.name }));
+
+// readAt: the read expression on a line of src/main.cpp: its text, the stream's name, and its
+// target's name with the number of subscripts it has (arr[i][j]: 2); found once a line
+const READS_AT = new Map();
+function readAt(line) {
+  if (!READS_AT.has(line))
+    READS_AT.set(line, readOn(line));
+  return READS_AT.get(line);
+}
+
+// readOn: the read expression on a line, as readAt gives it
+function readOn(line) {
+  const source = SOURCE_LINES.get(line);
+  const text = source ? source.text : '';
+  const shift = /(\w+)\s*>>\s*(\w+)((?:\[\w+\])*)/.exec(text);
+  const getline = /getline\(\s*(\w+)\s*,\s*(\w+)\s*\)/.exec(text);
+  const found = shift || getline;
+  if (!found)
+    return { text: `line ${line}`, stream: 'in', target: '?', subscripts: 0, in: source ? source.in : '' };
+  return { text: found[0].replace(/^std::/, ''), stream: found[1], target: found[2] + (shift ? found[3] : ''),
+    name: found[2], subscripts: shift ? (found[3].match(/\[/g) || []).length : 0, in: source.in };
+}
+
+// --- A reader's reads ------------------------------------------------------------------------
+
+// readsOf: the reads of one reader, each with where it stands in what is stored (its slot: a
+// variable, a list's entry or a grid's cell) and what it skipped and took of the file
+function readsOf(reader, bytes) {
+  const reads = parsedSteps(reader);
+  let lines = 0;        // lines read from the file so far
+  let lineStart = 0;    // where the latest line read from the file starts
+  let lineText = null;  // that line as its string stream holds it
+  let columns = 0;      // the latest number read from a string stream: a counted grid's row length
+  const filled = new Map();
+  let cellsInLine = 0;
+  let lastString = -1;
+  reads.forEach((step, k) => {
+    step.index = k;
+    if (step.stream === 'string')
+      lastString = k;
+    step.lastString = lastString;
+    step.expr = readAt(step.line);
+    const key = `${step.expr.in}:${step.expr.target}`;
+    const done = filled.get(key) || 0;
+    if (step.expr.subscripts === 0) {
+      step.slot = { key: `${step.expr.in}:${step.expr.name}`, name: step.expr.name, in: step.expr.in };
+    } else if (step.expr.subscripts === 1) {
+      step.slot = { key: `${step.expr.name}[${done}]`, name: step.expr.name, row: 0, column: done };
+    } else if (step.stream === 'string') {
+      // a line grid: one row a line of the file, a cell a word of its string stream
+      step.slot = { key: `${step.expr.name}[${lines - 1}][${cellsInLine}]`, name: step.expr.name, row: lines - 1, column: cellsInLine };
+    } else {
+      // a counted grid: the words in order, as many to a row as the column count says
+      const width = columns > 0 ? columns : Infinity;
+      const row = width === Infinity ? 0 : Math.floor(done / width);
+      step.slot = { key: `${step.expr.name}[${row}][${done - row * width}]`, name: step.expr.name, row, column: done - row * width };
+    }
+    if (!step.fail) {
+      filled.set(key, done + 1);
+      if (step.stream === 'string' && step.expr.subscripts === 2)
+        ++cellsInLine;
+    }
+    if (step.stream === 'string') {
+      step.streamText = lineText;
+      step.streamStart = lineStart;
+      if (typeof step.value === 'number' && !step.fail)
+        columns = step.value;
+    }
+    if (step.stream === 'file' && step.read === 'getline') {
+      ++lines;
+      cellsInLine = 0;
+      lineStart = step.from;
+      // the string stream over a line holds it without the CR that readLine drops before a LF
+      const ends = !step.eof && step.value.length > 0 && step.value[step.value.length - 1] === 13;
+      lineText = ends ? step.value.subarray(0, step.value.length - 1) : step.value;
+    }
+    step.parts = partsOfRead(step, bytes);
+  });
+  return reads;
+}
+
+// partsOfRead: what a read did with the bytes from its from to its to: a >> skips whitespace
+// and takes the rest (stored, when it did not fail); a getline takes its line and then the
+// line end, which it drops
+function partsOfRead(step, bytes) {
+  if (step.read === 'getline') {
+    const stored = Math.min(step.from + (step.fail ? 0 : step.value.length), step.to);
+    return { skipped: [[stored, step.to]], taken: [[step.from, stored]] };
+  }
+  let at = step.from;
+  while (at < step.to && WHITESPACE_BYTES.includes(bytes[at]))
+    ++at;
+  return { skipped: [[step.from, at]], taken: [[at, step.to]] };
+}
+
+// holding: the read whose from-to range holds byte at, the narrowest where several do (a
+// word of a line's string stream before the getline of that line); null for a byte never read
+function holding(reads, at) {
+  let best = null;
+  for (const step of reads)
+    if (step.from <= at && at < step.to && (!best || step.to - step.from < best.to - best.from))
+      best = step;
+  return best;
+}
+
+// lastStore: the last read that stored into slot, and did not fail; null when none did
+function lastStore(reads, key) {
+  let found = null;
+  for (const step of reads)
+    if (step.slot.key === key && !step.fail)
+      found = step;
+  return found;
+}
+
+// --- The views -------------------------------------------------------------------------------
+
+// makeStepViews: a step view, closed, in each reader's section, its Step through button beside
+// the output, and the download of the run's steps
+function makeStepViews() {
+  parts.filter((p) => p.card.file).forEach(makeStepView);
+  $('download-steps').addEventListener('click', downloadSteps);
+}
+
+// makeStepView: the step view of one reader's section, closed; its parts stay, their content
+// changes with each run and each step
+function makeStepView(part) {
+  const name = part.name;
+  const id = (what) => `steps-${name}-${what}`;
+  const button = (label, attributes = {}) => element('button', { type: 'button', ...attributes }, label);
+  const opener = button('Step through', { disabled: '' });
+  const view = {
+    part, at: 0, reads: [], bytes: new Uint8Array(0), hooks: {}, reached: false, opener,
+    region: element('div', { class: 'stepview', role: 'region', 'aria-label': `The reads of ${name}`, tabindex: '-1', hidden: '' }),
+    count: element('p', { class: 'step-count', id: id('count'), 'aria-live': 'polite' }),
+    says: element('p', { class: 'step-says' }),
+    first: button('First read'), previous: button('Previous read'), next: button('Next read'), last: button('Last read'),
+    slider: element('input', { type: 'range', min: '1', max: '1', value: '1', id: id('slider'), 'aria-describedby': id('count') }),
+    file: element('pre', { class: 'bytes step-bytes', 'aria-label': `The bytes of ${part.card.file}, as the reads took them` }),
+    fileNote: element('p', { class: 'step-note' }),
+    position: element('output', { id: id('position'), class: 'step-position' }),
+    lamps: STATE_BITS.map((bit) => button(bit, { class: `lamp lamp-${bit}`, 'aria-pressed': 'false' })),
+    stored: element('div', { class: 'step-stored' }),
+    messages: element('div', { class: 'step-messages' }),
+    source: element('pre', { class: 'step-source', tabindex: '0', 'aria-label': `The source of ${name}, at the read's line` }),
+    sourceLines: new Map(),
+    shownRead: null,
+    cells: new Map(),
+  };
+  const close = button('Close the steps');
+  view.region.append(
+    element('div', { class: 'step-head' }, element('h3', {}, `Step through the reads of ${name}`), view.count, close),
+    element('div', { class: 'step-controls' }, view.first, view.previous, view.next, view.last,
+      element('label', { for: id('slider'), class: 'step-slider' }, 'Read ', view.slider)),
+    view.says,
+    element('div', { class: 'step-body' },
+      element('div', { class: 'step-file' },
+        element('h4', {}, `${part.card.file}: `, element('span', { class: 'skipped key' }, 'skipped'), ' and ',
+          element('span', { class: 'taken key' }, 'taken'), ' by this read; the bar is where the stream stands after it'),
+        view.file, view.fileNote,
+        element('p', { class: 'step-where' }, element('label', { for: id('position') }, 'Stream position'), ' ', view.position,
+          element('span', { class: 'step-unit' }, ' (bytes from the start of the file)')),
+        element('div', { class: 'step-state' }, element('h4', {}, 'The stream\'s state after this read'),
+          element('div', { class: 'lamps', role: 'group', 'aria-label': 'The stream\'s state bits' }, ...view.lamps))),
+      element('div', { class: 'step-what' }, element('h4', {}, 'Stored so far'), view.stored, view.messages,
+        element('h4', {}, 'The source'), view.source)));
+  part.output.after(element('div', { class: 'step-open' }, opener,
+    element('span', { class: 'step-hint' }, ' each read, one at a time; or click a word here to see the read that stored it')));
+  part.source.before(view.region);
+
+  opener.addEventListener('click', () => openSteps(view, view.region.hidden ? 0 : view.at));
+  close.addEventListener('click', () => closeSteps(view));
+  view.first.addEventListener('click', () => stepTo(view, 0));
+  view.previous.addEventListener('click', () => stepTo(view, view.at - 1));
+  view.next.addEventListener('click', () => stepTo(view, view.at + 1));
+  view.last.addEventListener('click', () => stepTo(view, view.reads.length - 1));
+  view.slider.addEventListener('input', () => stepTo(view, Number(view.slider.value) - 1));
+  view.region.addEventListener('keydown', (event) => stepByKey(view, event));
+  view.file.addEventListener('click', (event) => {
+    const piece = event.target.closest('[data-at]');
+    if (!piece)
+      return;
+    const at = Number(piece.dataset.at);
+    if (view.hooks.byte && view.hooks.byte(view, at))
+      return;
+    const step = holding(view.reads, at);
+    if (step)
+      stepTo(view, step.index);
+  });
+  view.lamps.forEach((lamp, k) => lamp.addEventListener('click', () => {
+    if (view.hooks.lamp)
+      view.hooks.lamp(view, STATE_BITS[k]);
+  }));
+  part.output.addEventListener('click', (event) => openFromOutput(view, event));
+  stepViews.push(view);
+  return view;
+}
+
+// stepViewOf: the step view of a reader, by its name
+function stepViewOf(reader) {
+  return stepViews.find((view) => view.part.name === reader);
+}
+
+// openSteps: opens the view at read k (from 0) and moves the focus into it
+function openSteps(view, k) {
+  if (!view.reached)
+    return;
+  const opening = view.region.hidden;
+  view.region.hidden = false;
+  if (opening || view.shownRun !== runSteps)
+    fillView(view, k);
+  else
+    stepTo(view, k);
+  view.region.focus();
+}
+
+// closeSteps: closes the view, the focus back on its Step through button
+function closeSteps(view) {
+  view.region.hidden = true;
+  view.opener.focus();
+}
+
+// stepByKey: ← and → step, Home and End go to the first and the last read (the slider does
+// the same by itself), Escape closes the view
+function stepByKey(view, event) {
+  if (event.key === 'Escape') {
+    closeSteps(view);
+    return;
+  }
+  if (event.target === view.slider || event.altKey || event.ctrlKey || event.metaKey)
+    return;
+  const to = { ArrowLeft: view.at - 1, ArrowRight: view.at + 1, Home: 0, End: view.reads.length - 1 }[event.key];
+  if (to === undefined)
+    return;
+  event.preventDefault();
+  stepTo(view, to);
+}
+
+// fillView: the view made anew for the run on screen, at read k (or where it stood)
+function fillView(view, k) {
+  const snapshot = runSteps.files.find((f) => f.name === view.part.card.file);
+  view.shownRun = runSteps;
+  view.bytes = snapshot && !snapshot.missing ? snapshot.bytes : new Uint8Array(0);
+  view.reads = view.reached ? readsOf(view.part.name, view.bytes) : [];
+  view.slider.max = String(Math.max(view.reads.length, 1));
+  view.slider.disabled = view.reads.length === 0;
+  fillBytes(view);
+  fillSource(view);
+  fillStored(view);
+  fillMessages(view);
+  view.shownRead = null;
+  stepTo(view, Math.max(0, Math.min(k, view.reads.length - 1)));
+}
+
+// How much of a file and of a grid the view lays out at once, around the current read: a
+// full-size file or grid shows a part that follows the reads, and a small one shows whole
+const BYTES_AROUND = 1500;
+const ROWS_AROUND = 6;
+
+// fillBytes: where the file's bytes are cut into pieces: wherever a read starts, ends or turns
+// from skipping to taking, and after each line end, so that each piece belongs to the same
+// reads and to one line.  showBytesAround puts them on screen.
+function fillBytes(view) {
+  const bytes = view.bytes;
+  const cuts = new Set([0, bytes.length]);
+  for (const step of view.reads)
+    for (const [a, b] of step.parts.skipped.concat(step.parts.taken)) {
+      cuts.add(a);
+      cuts.add(b);
+    }
+  bytes.forEach((b, i) => {
+    if (b === 10)
+      cuts.add(i + 1);
+  });
+  view.cuts = [...cuts].filter((c) => c >= 0 && c <= bytes.length).sort((a, b) => a - b);
+  view.window = null;
+  view.file.textContent = '';
+  view.pieces = [];
+  view.pieceStarts = [];
+  view.marked = [];
+  view.cursor = element('span', { class: 'step-cursor', 'aria-hidden': 'true' });
+}
+
+// showBytesAround: the bytes around a read on screen, one element a line, each piece marked as
+// the files' bytes are, whitespace included, and an end mark after the last byte; laid out
+// anew only when the read comes near the edge of what is shown
+function showBytesAround(view, step) {
+  const length = view.bytes.length;
+  const w = view.window;
+  const margin = BYTES_AROUND / 4;
+  if (w && (step.from >= w.from + margin || w.from === 0) && (step.to <= w.to - margin || w.to === length) &&
+      step.from >= w.from && step.to <= w.to)
+    return;
+  let from = Math.max(0, step.from - BYTES_AROUND);
+  let to = Math.min(length, step.to + BYTES_AROUND);
+  const lineStart = from > 0 ? view.bytes.lastIndexOf(10, from - 1) + 1 : 0;
+  if (from - lineStart < BYTES_AROUND / 2)
+    from = lineStart;
+  const lineEnd = view.bytes.indexOf(10, to);
+  if (lineEnd >= 0 && lineEnd - to < BYTES_AROUND / 2)
+    to = lineEnd + 1;
+  const cuts = view.cuts;
+  const first = Math.max(0, lowerBound(cuts, from + 1) - 1);
+  const last = Math.min(cuts.length - 1, lowerBound(cuts, to));
+  view.window = { from: cuts[first], to: cuts[last] };
+  view.file.textContent = '';
+  view.pieces = [];
+  view.pieceStarts = [];
+  view.marked = [];
+  let line = view.file.appendChild(element('span', { class: 'file-line' }));
+  for (let k = first; k < last; ++k) {
+    const piece = element('span', { 'data-at': String(cuts[k]) });
+    showBytes(piece, view.bytes.subarray(cuts[k], cuts[k + 1]));
+    line.append(piece);
+    view.pieces.push(piece);
+    view.pieceStarts.push(cuts[k]);
+    if (view.bytes[cuts[k + 1] - 1] === 10)
+      line = view.file.appendChild(element('span', { class: 'file-line' }));
+  }
+  view.end = view.window.to === length ? line.appendChild(element('span', { class: 'step-end', 'data-at': String(length),
+    title: 'the end of the file' })) : null;
+  const whole = view.window.from === 0 && view.window.to === length;
+  view.fileNote.textContent = whole ? '' :
+    `Bytes ${view.window.from} to ${view.window.to - 1} of ${length} are shown; they follow the reads.`;
+}
+
+// lowerBound: the index of the first of the sorted numbers that is at least value
+function lowerBound(sorted, value) {
+  let low = 0;
+  let high = sorted.length;
+  while (low < high) {
+    const mid = (low + high) >> 1;
+    if (sorted[mid] < value)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
+// fillSource: the reader's source and the helpers it reads in, one element a line
+function fillSource(view) {
+  view.source.textContent = '';
+  view.sourceLines.clear();
+  const lines = new Set(view.reads.map((s) => s.line));
+  const shown = view.part.card.parts.filter((p, k) => k === 0 || /getline\(|\w\s*>>\s*\w/.test(p.text) ||
+    p.text.split('\n').some((_, j) => lines.has(p.line + j)));
+  shown.forEach((p, k) => {
+    if (k > 0)
+      view.source.append(element('span', { class: 'src-gap' }, '\n'));
+    p.text.split('\n').forEach((text, j) => {
+      const line = element('span', { class: 'src-line', 'data-line': String(p.line + j) }, `${text}\n`);
+      view.sourceLines.set(p.line + j, line);
+      view.source.append(line);
+    });
+  });
+}
+
+// fillStored: a place for each variable that a read of this run stores into, and the shape of
+// each list and grid, entry by entry; the entries go on screen by showRowsAround
+function fillStored(view) {
+  view.stored.textContent = '';
+  view.cells.clear();
+  view.byKey = new Map();
+  view.nowCells = [];
+  view.grids = [];
+  const scalars = element('dl', { class: 'step-vars' });
+  for (const step of view.reads) {
+    const slot = step.slot;
+    if (view.byKey.has(slot.key)) {
+      view.byKey.get(slot.key).push(step.index);
+      continue;
+    }
+    view.byKey.set(slot.key, [step.index]);
+    if (slot.row === undefined) {
+      const value = element('code', { class: 'step-value unset' });
+      view.cells.set(slot.key, value);
+      scalars.append(element('dt', {}, element('code', {}, slot.name), slot.in !== view.part.name ? ` (in ${slot.in})` : ''),
+        element('dd', {}, value));
+      continue;
+    }
+    let grid = view.grids.find((g) => g.name === slot.name);
+    if (!grid) {
+      grid = { name: slot.name, twoD: step.expr.subscripts === 2, rows: [], shown: null,
+        box: element('div', { class: 'step-grid', role: 'group', 'aria-label': `${slot.name}, as stored so far` }),
+        note: element('p', { class: 'step-note' }) };
+      view.grids.push(grid);
+    }
+    while (grid.rows.length <= slot.row)
+      grid.rows.push([]);
+    grid.rows[slot.row][slot.column] = slot.key;
+  }
+  view.streamLine = element('p', { class: 'step-stream' });
+  if (scalars.childElementCount > 0)
+    view.stored.append(scalars);
+  view.stored.append(view.streamLine);
+  for (const grid of view.grids)
+    view.stored.append(grid.box, grid.note);
+  if (view.reads.length === 0)
+    view.stored.append(element('p', {}, 'Nothing: this reader made no read in this run.'));
+}
+
+// showRowsAround: the rows of each list and grid around the row that read k stores into, each
+// entry as it stands after read k; laid out anew only when that row leaves what is shown
+function showRowsAround(view, k) {
+  const slot = view.reads[k].slot;
+  for (const grid of view.grids) {
+    const row = slot.name === grid.name && slot.row !== undefined ? slot.row : grid.shown ? grid.shown.row : 0;
+    if (grid.shown && row >= grid.shown.from && row < grid.shown.to &&
+        (row - grid.shown.from >= 2 || grid.shown.from === 0) && (grid.shown.to - row > 2 || grid.shown.to === grid.rows.length))
+      continue;
+    const from = Math.max(0, Math.min(row - ROWS_AROUND, grid.rows.length - 2 * ROWS_AROUND));
+    const to = Math.min(grid.rows.length, from + 2 * ROWS_AROUND);
+    for (const r of grid.shown ? grid.rows.slice(grid.shown.from, grid.shown.to) : [])
+      for (const key of r)
+        view.cells.delete(key);
+    grid.shown = { from, to, row };
+    grid.box.textContent = '';
+    for (let i = from; i < to; ++i) {
+      const line = grid.box.appendChild(element('div', { class: 'step-row' },
+        element('span', { class: 'step-row-name' }, grid.twoD ? `${grid.name}[${i}]` : grid.name)));
+      grid.rows[i].forEach((key, j) => {
+        const value = element('code', { class: 'step-value' });
+        view.cells.set(key, value);
+        showLatest(view, key, k);
+        line.append(element('span', { class: 'step-cell', title: grid.twoD ? `${grid.name}[${i}][${j}]` : `${grid.name}[${j}]` }, value));
+      });
+    }
+    grid.note.textContent = from === 0 && to === grid.rows.length ? '' :
+      `Rows ${from} to ${to - 1} of the ${grid.rows.length} that the reads store into are shown; they follow the reads.`;
+  }
+}
+
+// fillMessages: what the reader wrote on standard error, where it wrote it: after its last
+// read, or, with no read at all, before anything (a missing file)
+function fillMessages(view) {
+  view.messages.textContent = '';
+  const lines = [...view.part.output.querySelectorAll('.line')].filter((l) => l.querySelector('.err'))
+    .map((l) => [...l.querySelectorAll('.err')].map((e) => e.textContent).join('').replace(/\n$/, ''));
+  if (lines.length === 0)
+    return;
+  const where = view.reads.length === 0 ? 'Before any read, the reader wrote on standard error:' :
+    `After read ${view.reads.length}, its last, the reader wrote on standard error:`;
+  view.messages.append(element('p', {}, where), ...lines.map((l) => element('p', { class: 'err' }, l)));
+}
+
+// stepTo: shows read k (from 0): "read K of N", the read in words, its bytes and the cursor,
+// the position, the state bits, what is stored so far and its line of the source.  A hook
+// hides the outcome where a mode asks for it (view.hooks.show returns false).
+function stepTo(view, k) {
+  const n = view.reads.length;
+  if (n === 0) {
+    view.count.textContent = 'read 0 of 0';
+    view.says.textContent = 'This reader made no read in this run.';
+    view.position.textContent = '';
+    view.lamps.forEach((lamp) => lamp.setAttribute('aria-pressed', 'false'));
+    view.messages.classList.add('now');
+    return;
+  }
+  k = Math.max(0, Math.min(k, n - 1));
+  const step = view.reads[k];
+  view.at = k;
+  view.count.textContent = `read ${k + 1} of ${n}`;
+  view.slider.value = String(k + 1);
+  view.slider.setAttribute('aria-valuetext', `read ${k + 1} of ${n}`);
+  view.first.setAttribute('aria-disabled', String(k === 0));
+  view.previous.setAttribute('aria-disabled', String(k === 0));
+  view.next.setAttribute('aria-disabled', String(k === n - 1));
+  view.last.setAttribute('aria-disabled', String(k === n - 1));
+  view.says.textContent = sayRead(view, step);
+  markBytes(view, step);
+  view.position.textContent = String(step.to);
+  STATE_BITS.forEach((bit, b) => view.lamps[b].setAttribute('aria-pressed', String(step[bit])));
+  showStored(view, k);
+  view.messages.classList.toggle('now', k === n - 1);
+  for (const line of view.source.querySelectorAll('.src-line.current'))
+    line.classList.remove('current');
+  const line = view.sourceLines.get(step.line);
+  if (line) {
+    line.classList.add('current');
+    scrollWithin(view.source, line);
+  }
+  view.region.classList.toggle('outcome-hidden', Boolean(view.hooks.show) && view.hooks.show(view, step) === false);
+}
+
+// markBytes: the read's skipped and taken bytes marked, and the cursor where it left the stream
+function markBytes(view, step) {
+  showBytesAround(view, step);
+  for (const piece of view.marked)
+    piece.classList.remove('skipped', 'taken');
+  view.marked = [];
+  for (const kind of ['skipped', 'taken'])
+    for (const [a, b] of step.parts[kind])
+      for (let p = lowerBound(view.pieceStarts, a); p < view.pieces.length && view.pieceStarts[p] < b; ++p) {
+        view.pieces[p].classList.add(kind);
+        view.marked.push(view.pieces[p]);
+      }
+  const after = lowerBound(view.pieceStarts, step.to);
+  const target = after < view.pieces.length && view.pieceStarts[after] === step.to ? view.pieces[after] : view.end;
+  if (target)
+    target.before(view.cursor);
+  scrollWithin(view.file, view.cursor);
+}
+
+// scrollWithin: box (a positioned element) scrolled, and only box, so that what is in view
+function scrollWithin(box, what) {
+  const top = what.offsetTop;  // box is positioned, so offsets are within it
+  if (top < box.scrollTop || top + what.offsetHeight > box.scrollTop + box.clientHeight)
+    box.scrollTop = Math.max(0, top - box.clientHeight / 3);
+}
+
+// showStored: each variable, entry and cell as it stands after read k, the one read k stored
+// into marked; only what the reads between the one shown before and k stored into is touched
+function showStored(view, k) {
+  const reads = view.reads;
+  showRowsAround(view, k);
+  // fillStored leaves every place empty: as if read -1 were shown
+  const shown = view.shownRead === null ? -1 : view.shownRead;
+  const keys = new Set();
+  for (let r = Math.min(shown, k) + 1; r <= Math.max(shown, k); ++r)
+    keys.add(reads[r].slot.key);
+  for (const key of keys)
+    showLatest(view, key, k);
+  for (const cell of view.nowCells)
+    cell.classList.remove('now');
+  const cell = view.cells.get(reads[k].slot.key);
+  view.nowCells = cell ? [cell, cell.parentElement] : [];
+  for (const now of view.nowCells)
+    now.classList.add('now');
+  view.shownRead = k;
+  showStream(view, k);
+}
+
+// showLatest: the place of key, where it is on screen, as the last read up to k left it
+function showLatest(view, key, k) {
+  const cell = view.cells.get(key);
+  if (!cell)
+    return;
+  const latest = latestUpTo(view.byKey.get(key), k);
+  cell.textContent = '';
+  cell.classList.toggle('unset', latest < 0);
+  if (latest >= 0)
+    showValue(cell, view.reads[latest].value);
+}
+
+// latestUpTo: the last of the sorted read indices that is k or less, -1 when none is
+function latestUpTo(indices, k) {
+  let low = 0;
+  let high = indices.length - 1;
+  let found = -1;
+  while (low <= high) {
+    const mid = (low + high) >> 1;
+    if (indices[mid] <= k) {
+      found = indices[mid];
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return found;
+}
+
+// showStream: the string stream of the latest read from one, up to read k: the text it holds
+// and where it stands
+function showStream(view, k) {
+  const step = view.reads[k];
+  const stream = step.lastString >= 0 ? view.reads[step.lastString] : null;
+  view.streamLine.textContent = '';
+  if (stream && stream.streamText) {
+    const at = Math.max(0, Math.min(stream.to - stream.streamStart, stream.streamText.length));
+    const text = element('code', { class: 'step-value' });
+    appendBytes(text, stream.streamText.subarray(0, at));
+    text.append(element('span', { class: 'step-cursor', 'aria-hidden': 'true' }));
+    appendBytes(text, stream.streamText.subarray(at));
+    view.streamLine.append(`The string stream ${stream.expr.stream} (in ${stream.expr.in}) holds `, text,
+      ` and stands at byte ${at} of its ${stream.streamText.length}${stream === step ? '' : ', as its last read left it'}.`);
+  }
+}
+
+// showValue: a stored string with its whitespace marked, or a number
+function showValue(cell, value) {
+  if (typeof value === 'number')
+    cell.textContent = String(value);
+  else
+    showBytes(cell, value);
+}
+
+// showBytes: bytes into an empty element, as appendBytes marks them; printable ASCII alone,
+// the most of a file, goes in as it is
+function showBytes(target, bytes) {
+  for (const b of bytes)
+    if (b < 33 || b > 126) {
+      appendBytes(target, bytes);
+      return;
+    }
+  target.textContent = String.fromCharCode.apply(null, bytes);
+}
+
+// sayRead: the read in words: what it is, what it skipped and stored, and the stream's state
+function sayRead(view, step) {
+  const where = step.stream === 'file' ? 'the file' : `the string stream ${step.expr.stream}`;
+  const parts = [`Line ${step.line}: ${step.expr.text}, on ${where}, from byte ${step.from} to ${step.to}.`];
+  const [[skipFrom, skipTo]] = step.parts.skipped;
+  const [[takeFrom, takeTo]] = step.parts.taken;
+  const skipped = whitespaceIn(view.bytes.subarray(skipFrom, skipTo));
+  const shown = typeof step.value === 'number' ? String(step.value) : `“${decoder.decode(step.value)}”`;
+  if (step.read === 'getline') {
+    if (step.fail)
+      parts.push(`No byte was left: it stored an empty line, ${step.expr.name} is “”.`);
+    else if (skipTo > skipFrom)
+      parts.push(`It stored the line, ${shown} (${bytesWord(takeTo - takeFrom)}), and took its line end without storing it.`);
+    else
+      parts.push(`It stored ${shown} (${bytesWord(takeTo - takeFrom)}) and met the end of the file before any line end.`);
+  } else {
+    if (skipTo > skipFrom)
+      parts.push(`It skipped ${skipped}.`);
+    if (!step.fail)
+      parts.push(`It stored ${shown} in ${step.expr.target.replace(/\[\w+\]/g, '')}${slotName(step.slot)}.`);
+    else if (typeof step.value === 'number')
+      parts.push(`It found no number: it stored ${shown} and failed.`);
+    else
+      parts.push(`It found no word: it stored nothing, ${step.expr.name}${slotName(step.slot)} keeps what it held, and the read failed.`);
+  }
+  parts.push(`After it: ${stateWords(step)}${changesOf(view, step)}`);
+  return parts.join(' ');
+}
+
+// bytesWord: a number of bytes in words
+function bytesWord(n) {
+  return n === 1 ? '1 byte' : `${n} bytes`;
+}
+
+// slotName: an entry's or a cell's subscripts, such as [1][2]
+function slotName(slot) {
+  if (slot.row === undefined)
+    return '';
+  return slot.key.slice(slot.name.length);
+}
+
+// whitespaceIn: the whitespace bytes counted by kind, in words: "2 blanks and a line end"
+function whitespaceIn(bytes) {
+  const counts = new Map();
+  for (const b of bytes)
+    counts.set(b, (counts.get(b) || 0) + 1);
+  const said = [...counts].map(([b, n]) => (n === 1 ? `a ${BYTE_NAMES[b][0]}` : `${n} ${BYTE_NAMES[b][1]}`));
+  return said.length < 2 ? said.join('') : `${said.slice(0, -1).join(', ')} and ${said[said.length - 1]}`;
+}
+
+// stateWords: the state bits after a read, in words
+function stateWords(step) {
+  const on = STATE_BITS.filter((bit) => bit !== 'good' && step[bit]);
+  if (on.length === 0)
+    return 'the stream is good.';
+  if (!step.fail && !step.bad)
+    return 'eof is set, fail is not: the stream still tests true, and its next read will fail.';
+  return `${on.join(' and ')} ${on.length === 1 ? 'is' : 'are'} set: the stream tests false.`;
+}
+
+// changesOf: the state bits this read turned on, against the read before it on the same stream
+// (a string stream's reads since the file's latest line)
+function changesOf(view, step) {
+  let before = null;
+  for (let r = step.index - 1; r >= 0 && !before; --r) {
+    const other = view.reads[r];
+    if (other.stream === step.stream)
+      before = other;
+    else if (step.stream === 'string')
+      break;
+  }
+  const turned = STATE_BITS.filter((bit) => bit !== 'good' && step[bit] && !(before ? before[bit] : false));
+  return turned.length === 0 ? '' : ` This read turned ${turned.join(' and ')} on.`;
+}
+
+// --- Clicks on the output --------------------------------------------------------------------
+
+// openFromOutput: a click on a word of the reader's output opens the read that stored it: an
+// entry's or a cell's, the single word's, or a count's
+function openFromOutput(view, event) {
+  if (!runSteps || !view.reached || getSelection().toString() !== '')
+    return;
+  const line = event.target.closest('.line');
+  if (!line || !view.part.output.contains(line))
+    return;
+  const lines = [...view.part.output.querySelectorAll('.line')];
+  if (line.querySelector('.err')) {
+    openSteps(view, Number.MAX_SAFE_INTEGER);  // a message: after the last read
+    return;
+  }
+  const row = lines.filter((l) => !l.querySelector('.err')).indexOf(line);
+  const offset = caretOffset(line, event.clientX, event.clientY);
+  if (row < 1 || offset < 0)
+    return;
+  const text = line.textContent.replace(/\n$/, '');
+  const column = text.slice(0, offset).split('; ').length - 1;
+  if (view.shownRun !== runSteps || !view.reads.length)
+    view.reads = readsOf(view.part.name, (runSteps.files.find((f) => f.name === view.part.card.file) || {}).bytes || new Uint8Array(0));
+  const step = readForOutput(view.reads, row, column);
+  if (step)
+    openSteps(view, step.index);
+}
+
+// readForOutput: the read that stored what the output shows on its line row (after the
+// heading) at column: main prints a word alone, or a list's count and then its entries, or a
+// grid's two counts and then its rows
+function readForOutput(reads, row, column) {
+  const lists = reads.filter((s) => s.slot.row !== undefined);
+  const numbers = reads.filter((s) => typeof s.value === 'number' && !s.fail);
+  if (lists.length === 0)
+    return row === 1 ? reads.filter((s) => s.slot.row === undefined && !s.fail && typeof s.value !== 'number').pop() || null : null;
+  const twoD = lists[0].expr.subscripts === 2;
+  const counts = twoD ? 2 : 1;
+  if (row <= counts)
+    return numbers[row - 1] || null;
+  const key = twoD ? `${lists[0].slot.name}[${row - counts - 1}][${column}]` : `${lists[0].slot.name}[${column}]`;
+  return row === counts + 1 || twoD ? lastStore(reads, key) : null;
+}
+
+// caretOffset: where in the text of container a click at x, y fell, -1 when outside it
+function caretOffset(container, x, y) {
+  let node = null;
+  let offset = 0;
+  if (document.caretRangeFromPoint) {
+    const range = document.caretRangeFromPoint(x, y);
+    if (range) {
+      node = range.startContainer;
+      offset = range.startOffset;
+    }
+  } else if (document.caretPositionFromPoint) {
+    const position = document.caretPositionFromPoint(x, y);
+    if (position) {
+      node = position.offsetNode;
+      offset = position.offset;
+    }
+  }
+  if (!node || !container.contains(node))
+    return -1;
+  const before = document.createRange();
+  before.setStart(container, 0);
+  before.setEnd(node, offset);
+  return before.toString().length;
+}
