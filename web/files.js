@@ -173,16 +173,15 @@ function visibleLines(editor) {
   return [first, first + Math.ceil(editor.textarea.clientHeight / height) + 1];
 }
 
-// typed: after a key in a text box: what spoke of the files goes and the exit status empties at
-// once; the file's bytes, its markers, the address and the run follow when typing pauses (at
-// once for a small file)
+// typed: after a key in a text box: what spoke of the files and the shown run go at once; the
+// file's bytes, its markers, the address and the run follow when typing pauses (at once for a
+// small file)
 function typed(editor) {
   editor.unread = true;
   editor.lines = null;
   editor.mirror.style.visibility = 'hidden';  // its markers would stand where the text was
   forget('files');
-  if ($('status').textContent !== '')
-    $('status').textContent = '';
+  forgetRun();
   clearTimeout(pause);
   pause = setTimeout(() => {
     pause = null;

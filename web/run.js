@@ -51,12 +51,20 @@ async function runOnce(snapshot, recording) {
 let running = false;
 let again = false;
 
-// changed: after any change to the files: what spoke of them goes, the exit status is emptied,
-// and a new run
+// changed: after any change to the files: what spoke of them goes, the shown run too, and a new
+// run
 function changed() {
   forget('files');
-  $('status').textContent = '';
+  forgetRun();
   run();
+}
+
+// forgetRun: the shown run's steps and its exit status go, in that order, so that the steps are
+// never offered without the exit status of their run
+function forgetRun() {
+  forgetSteps();
+  if ($('status').textContent !== '')
+    $('status').textContent = '';
 }
 
 // run: runs the program on the files as they are, once they are kept for a reload, and shows

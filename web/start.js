@@ -14,7 +14,7 @@ async function start() {
   makeStepViews();
   makeCasePicker();
   $('run').addEventListener('click', () => {
-    $('status').textContent = '';
+    forgetRun();
     run();
   });
   $('reset').addEventListener('click', () => replaceFiles($('notice'),
