@@ -1,16 +1,27 @@
 // links.js: links that carry the files: the part after "#", read whole before anything changes,
 // opening one, and copying it
 
+// The names a link may hold beside the files: for each, what is wrong with a value (check,
+// given the values before it: null when nothing is), what opening a link does with its values
+// (open, [] when the link names none), and its values for a link to the page as it is (now)
+const LINK_EXTRAS = {
+  mistake: { check: checkMistake, open: chooseMistakes, now: chosenMistakes },
+};
+
 // fragmentOf: the part after "#" of a link that carries changes (each file that is not its
-// sample): NAME=its bytes in base64url, or NAME=- for a missing file, joined by "&"
+// sample): NAME=its bytes in base64url, or NAME=- for a missing file, then the extra names'
+// values, joined by "&"
 function fragmentOf(changes) {
-  return changes.map((c) => `${c.name}=${c.bytes ? toBase64url(c.bytes) : '-'}`).join('&');
+  return changes.map((c) => `${c.name}=${c.bytes ? toBase64url(c.bytes) : '-'}`)
+    .concat(Object.entries(LINK_EXTRAS).flatMap(([name, extra]) => extra.now().map((value) => `${name}=${value}`))).join('&');
 }
 
 // readLink: the files a link's part after "#" names ({ changes }: name and bytes, null for a
-// missing file), or what in it is wrong ({ problem }); a link is read whole or not at all
+// missing file) and the values of its extra names ({ extras }), or what in it is wrong
+// ({ problem }); a link is read whole or not at all
 function readLink(fragment) {
   const changes = [];
+  const extras = Object.fromEntries(Object.keys(LINK_EXTRAS).map((name) => [name, []]));
   for (const part of fragment === '' ? [] : fragment.split('&')) {
     const shown = part.length > 40 ? `${part.slice(0, 40)}…` : part;
     const eq = part.indexOf('=');
@@ -18,9 +29,16 @@ function readLink(fragment) {
     const value = part.slice(eq + 1);
     if (name.startsWith('amp;'))
       return { problem: `“&amp;” stands where “&” alone should (a mail or a web page wrote it so): “${shown}”` };
+    if (Object.hasOwn(LINK_EXTRAS, name)) {
+      const problem = eq < 0 ? `${name} has no “=” and a value after it` : LINK_EXTRAS[name].check(value, extras[name]);
+      if (problem)
+        return { problem };
+      extras[name].push(value);
+      continue;
+    }
     if (!files.some((f) => f.name === name))
       return { problem: `“${name.length > 40 ? `${name.slice(0, 40)}…` : name}” is not the name of one of the five files ` +
-        `(${files.map((f) => f.name).join(', ')})` };
+        `(${files.map((f) => f.name).join(', ')}), nor ${Object.keys(LINK_EXTRAS).join(' nor ')}` };
     if (eq < 0)
       return { problem: `${name} has no “=” and bytes after it` };
     if (changes.some((c) => c.name === name))
@@ -31,7 +49,7 @@ function readLink(fragment) {
         `with = only as the padding at the end), nor - for a missing file: “${shown}”` };
     changes.push({ name, bytes });
   }
-  return { changes };
+  return { changes, extras };
 }
 
 // applyLink: the files as changes have them, the others their samples
@@ -55,6 +73,8 @@ function openLink(fragment, place, where) {
     return false;
   }
   const named = link.changes.map((c) => c.name);
+  for (const [name, extra] of Object.entries(LINK_EXTRAS))
+    extra.open(link.extras[name]);
   replaceFiles(place, () => applyLink(link.changes), `Opened ${where.toLowerCase()}: ` +
     (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
     `${named.length > 0 ? 'the others' : 'all five files'} the samples.`);
