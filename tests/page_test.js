@@ -1187,3 +1187,21 @@ test('a mistake shown, its step view open: axe-core finds nothing at 1400 and at
     await page.done();
   }
 });
+
+test('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async () => {
+  const linksIn = (text) => [...text.matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
+  const links = linksIn(fs.readFileSync(setting('ZELVANOR_README'), 'utf8'));
+  assert.deepEqual(linksIn(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_README')), 'handout', 'README.txt'), 'utf8')), links);
+  assert.deepEqual(links.map((link) => /mistake=(\w+)$/.exec(link)[1]).sort(), MISTAKES.map((m) => m.name));
+  for (const link of links) {
+    const mistake = mistakeOf(/mistake=(\w+)$/.exec(link)[1]);
+    const page = await open(link);
+    await idle(page);
+    const changes = await linkedFiles(page);
+    const want = native(changes);
+    const wrong = native(changes, mistake.program);
+    assert.notDeepEqual([wrong.shared, wrong.status], [want.shared, want.status], `${mistake.name} shows on ${link}`);
+    await showsMistake(page, mistake, want, wrong);
+    await page.done();
+  }
+});
