@@ -223,8 +223,9 @@ function showMistake(panel, body, result) {
     if (!same)
       differ.push(k + 1);
   }
-  body.differs.textContent = differ.length === 0
-    ? `On these files the two parts are the same: ${body.mistake.name} does not show.`
+  body.differs.textContent = right.length === 0 && wrong.length === 0
+    ? `Neither run reached ${reader}: the run ended before main called it.`
+    : differ.length === 0 ? `On these files the two parts are the same: ${body.mistake.name} does not show.`
     : `${differ.length === 1 ? 'Line' : 'Lines'} ${names(differ.map(String))} of the two parts differ, marked with a bar.`;
   body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
   showRunIn(body.view);
