@@ -209,6 +209,7 @@ function forgetMistakeRuns() {
 // where the two part
 function showMistake(panel, body, result) {
   const reader = panel.part.name;
+  body.result = result;
   fill(body.right, partOfRun(shown, reader));
   fill(body.wrong, partOfRun(result, reader));
   fill(body.transcript, chunksOf(result));
@@ -230,6 +231,16 @@ function showMistake(panel, body, result) {
   body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
   showRunIn(body.view);
   showParting(panel, body);
+}
+
+// showMistakesAgain: each chosen mistake's run shown again, as the whitespace switch now marks
+// whitespace
+function showMistakesAgain() {
+  for (const panel of mistakePanels) {
+    const body = chosenBody(panel);
+    if (body && body.result && shown && body.result.files === shown.files)
+      showMistake(panel, body, body.result);
+  }
 }
 
 // partOfRun: the chunks of a run that reader's part of its transcript holds

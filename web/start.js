@@ -46,6 +46,7 @@ function showWhitespace() {
   editors.forEach(showMirror);
   if (shown)
     show(shown);
+  showMistakesAgain();
 }
 
 start();
