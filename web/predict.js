@@ -105,7 +105,7 @@ function guessOf(view, k) {
   return p.guesses.get(k);
 }
 
-// open: the guess for the read on screen while it can still change, else null
+// openGuess: the guess for the read on screen while it can still change, else null
 function openGuess(view) {
   if (!view.predict.on || view.reads.length === 0)
     return null;
