@@ -27,6 +27,7 @@ const ROOMS = [
   'saving.js',
   'cases.js',
   'stepview.js',
+  'predict.js',
   'start.js',
 ];
 
