@@ -355,6 +355,16 @@ inline void layOut(const Folder& folder)
         fs::copy_file(fs::path(ZELVANOR_EXAMPLES) / reader.file, folder.work / reader.file);
 }
 
+// The same, but reader k's file holds input, or is missing when there is none.
+inline void layOut(const Folder& folder, std::size_t k, const std::optional<std::string>& input)
+{
+    layOut(folder);
+    fs::path file = folder.work / READERS[k].file;
+    fs::remove(file);
+    if (input)
+        writeFile(file, *input);
+}
+
 // Runs folder's program with a line on standard input and compares what it
 // writes with want: both streams apart, then on one shared file.
 inline void expectRun(const Folder& folder, const Expected& want)
@@ -431,11 +441,7 @@ inline void check(std::size_t reader, const std::vector<Case>& cases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Folder folder;
-        layOut(folder);
-        fs::path file = folder.work / READERS[reader].file;
-        fs::remove(file);
-        if (c.input)
-            writeFile(file, *c.input);
+        layOut(folder, reader, c.input);
         std::vector<Share> shares = worked();
         shares[reader] = {c.printed, c.err, c.status};
         expectRun(folder, expected(shares));

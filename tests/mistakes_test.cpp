@@ -124,11 +124,7 @@ TEST(Mistakes, BesideTheRightReader)
     for (const Case& c : CASES) {
         SCOPED_TRACE(nameOf(c));
         Folder folder;
-        layOut(folder);
-        fs::path file = folder.work / READERS[c.reader].file;
-        fs::remove(file);
-        if (c.input)
-            writeFile(file, *c.input);
+        layOut(folder, c.reader, c.input);
         std::vector<Share> shares = worked();
         shares[c.reader] = c.right;
         expectRun(folder, expected(shares));
@@ -153,11 +149,7 @@ void expectTraced(const fs::path& programs)
         Folder folder;
         folder.program = programOf(programs, c.mistake);
         folder.environment = {"ZELVANOR_STEPS=../steps.jsonl"};
-        layOut(folder);
-        fs::path file = folder.work / READERS[c.reader].file;
-        fs::remove(file);
-        if (c.input)
-            writeFile(file, *c.input);
+        layOut(folder, c.reader, c.input);
         std::vector<Share> shares = worked();
         shares[c.reader] = c.wrong.value_or(c.right);
         expectRun(folder, expected(shares));

@@ -605,11 +605,14 @@ const BAD_LINKS = [
   ['f_str_in.txt=cGVhcg&', /is not the name of one of the five files/],
   ['https://example.org/index.html', /not the name of one of the five files/],
   ['https://example.org/index.html#f_str_in.txt=cGVhcg#', /not its bytes in base64url/],
+  ['f_str_in.txt=cGVhcg&predict=getArrayFromFil', /“getArrayFromFil” is not the name of one of the five readers/],
+  ['predict=', /“” is not the name of one of the five readers/],
+  ['predict=getArrayFromFile&predict=getArrayFromFile', /predict is named twice/],
+  ['predict', /predict has no “=” and a value after it/],
   ['mistake=eof_loops', /“eof_loops” is not the name of one of the mistakes/],
   ['mistake=', /“” is not the name of one of the mistakes/],
-  ['f_str_in.txt=cGVhcg&mistake', /mistake has no “=”/],
-  ['mistake=eof_loop&mistake=no_open_check', /eof_loop and no_open_check are both mistakes of getArrayFromFile/],
-  ['mistakes=eof_loop', /“mistakes” is not the name of one of the five files.*nor mistake/],
+  ['f_str_in.txt=cGVhcg&mistake', /mistake has no “=” and a value after it/],
+  ['mistake=eof_loop&mistake=no_clear', /mistake is named twice/],
 ];
 
 test('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
@@ -1036,6 +1039,199 @@ test('the step view of a full-size grid follows the reads: the bytes and the row
   await page.done();
 });
 
+// --- Predict first ------------------------------------------------------------------------------
+
+// outcomeHidden: checks that the view shows nothing of what the read on screen did: no bar where
+// the stream stands, no position, no read in words, no bytes marked skipped or taken, no value
+// just stored, and no lamp but those of the guess
+async function outcomeHidden(view, what, lamps = []) {
+  assert.ok(await view.evaluate((e) => e.classList.contains('outcome-hidden')), what);
+  for (const selector of ['.step-bytes .step-cursor', '.step-position', '.step-says', '.step-value.now', '.step-stream'])
+    for (const shown of await view.locator(selector).all())
+      assert.equal(await shown.isVisible(), false, `${what}: ${selector}`);
+  assert.ok(await view.locator('.step-bytes .skipped, .step-bytes .taken').evaluateAll((all) =>
+    all.every((e) => getComputedStyle(e).backgroundColor === 'rgba(0, 0, 0, 0)' && getComputedStyle(e).boxShadow === 'none')),
+  `${what}: the bytes the read skipped and took`);
+  for (const bit of ['good', 'eof', 'fail', 'bad'])
+    assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(lamps.includes(bit)),
+      `${what}: ${bit}`);
+}
+
+// lampMarks: which lamps are marked right and which wrong, as "good:right eof:wrong ..."
+const lampMarks = (view) => view.locator('.lamp').evaluateAll((all) => all.map((e) =>
+  `${e.textContent}:${e.classList.contains('guess-right') ? 'right' : e.classList.contains('guess-wrong') ? 'wrong' : '-'}`).join(' '));
+
+// predictParts: the parts of a view that Predict first adds
+function predictParts(view) {
+  return {
+    field: view.getByLabel('Your guess of the position', { exact: true }),
+    reveal: view.getByRole('button', { name: 'Show the read', exact: true }),
+    ask: view.locator('.predict-ask'),
+    score: view.locator('.predict-score'),
+    lamp: (bit) => view.getByRole('button', { name: bit, exact: true }),
+  };
+}
+
+test('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown', async () => {
+  const page = await open('predict=getArrayFromFile');
+  await shows(page, native());
+  const view = stepView(page, 'getArrayFromFile');
+  await view.waitFor();  // it opens once the run's steps are there
+  assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel('Predict first', { exact: true }).isChecked());
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 4');
+  assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
+  await outcomeHidden(view, 'read 1');
+  const { reveal, ask, score } = predictParts(view);
+  assert.ok(await reveal.isDisabled());
+  assert.match(await ask.textContent(), /^Before you see it: where will the stream stand after this read\?/);
+  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  for (const reader of READERS.filter((r) => r !== 'getArrayFromFile')) {
+    assert.equal(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), false, reader);
+    assert.equal(await stepView(page, reader).isVisible(), false, reader);
+  }
+  assert.match(await page.locator('#paste-notice').textContent(), /getArrayFromFile is in Predict first/);
+  // the address and the link keep the task
+  assert.equal(await page.evaluate(() => location.hash), '#predict=getArrayFromFile');
+  assert.equal(await page.getByLabel('Link', { exact: true }).inputValue(), 'predict=getArrayFromFile');
+  await page.done();
+});
+
+test('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping', async () => {
+  const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArrayFromFile');
+  const section = sectionOf(page, 'getArrayFromFile');
+  await section.getByLabel('Predict first', { exact: true }).check();
+  assert.equal(await page.evaluate(() => location.hash), `#${linkOf(changes)}&predict=getArrayFromFile`);
+  await section.getByRole('button', { name: 'Step through', exact: true }).click();
+  const view = stepView(page, 'getArrayFromFile');
+  const { field, reveal, ask, score, lamp } = predictParts(view);
+  // read 1, by the keyboard alone: the position typed, good by Space, Show the read by Enter
+  await outcomeHidden(view, 'read 1');
+  await field.focus();
+  await page.keyboard.type('3');
+  await page.keyboard.press('ArrowLeft');  // moves in the field, not to another read
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 4');
+  assert.ok(await reveal.isDisabled(), 'no state guessed yet');
+  assert.match(await ask.textContent(), /^Your guess: the stream stands before byte 3\. Now light the lamps/);
+  await page.keyboard.press('Tab');  // past Show the read, still off, to the lamps
+  await page.keyboard.press('Space');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'good');
+  await outcomeHidden(view, 'read 1, guessed', ['good']);
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Enter');
+  await standsAt(view, own, 0, 'read 1 shown');
+  assert.equal(await ask.textContent(), 'Position right: byte 3. State right: good.');
+  assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
+  assert.equal(await score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
+  assert.ok(await view.evaluate((e) => e === document.activeElement), 'the focus on the view, for → to go on');
+  // read 2, by clicks: the e after gr, and eof, both wrong
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 2 of 4');
+  await outcomeHidden(view, 'read 2');
+  await clickText(page, view.locator('.step-bytes'), 'green', 2);
+  assert.equal(await field.inputValue(), '6');
+  assert.equal(await view.locator('.guess-cursor').evaluate((e) => e.nextSibling.textContent), 'een', 'the bar before byte 6');
+  await lamp('eof').click();
+  await outcomeHidden(view, 'read 2, guessed', ['eof']);
+  await reveal.click();
+  await standsAt(view, own, 1, 'read 2 shown');
+  assert.equal(await ask.textContent(), 'Position wrong: you said byte 6; the stream stands at byte 9. State wrong: you said eof; it is good.');
+  assert.equal(await view.locator('.verdict.wrong').count(), 2);
+  assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
+  assert.ok(await view.locator('.guess-cursor.wrong').isVisible());
+  assert.equal(await score.textContent(), 'Score: position right 1 of 2, state right 1 of 2');
+  // read 4, the read that fails: the end mark, eof and fail
+  await view.getByRole('button', { name: 'Last read', exact: true }).click();
+  await outcomeHidden(view, 'read 4');
+  await view.locator('.step-end').click();
+  assert.equal(await field.inputValue(), '15');
+  await lamp('eof').click();
+  await lamp('fail').click();
+  await lamp('fail').click();
+  await lamp('fail').click();  // off and on again
+  await outcomeHidden(view, 'read 4, guessed', ['eof', 'fail']);
+  await reveal.click();
+  await standsAt(view, own, 3, 'read 4 shown');
+  assert.equal(await ask.textContent(), 'Position right: byte 15. State right: eof and fail.');
+  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
+  // back: read 3 still asks; reads 2 and 1 show what was guessed, marked as before
+  await page.keyboard.press('ArrowLeft');
+  await outcomeHidden(view, 'read 3 after stepping back');
+  assert.equal(await field.inputValue(), '');
+  await page.keyboard.press('ArrowLeft');
+  await standsAt(view, own, 1, 'read 2 again');
+  assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
+  assert.equal(await field.inputValue(), '6');
+  assert.match(await ask.textContent(), /^Position wrong: you said byte 6/);
+  await page.keyboard.press('Home');
+  await standsAt(view, own, 0, 'read 1 again');
+  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
+  // off, the view shows every read; on again, the guesses are still there
+  await section.getByLabel('Predict first', { exact: true }).uncheck();
+  await view.getByRole('button', { name: 'Next read', exact: true }).click();
+  await view.getByRole('button', { name: 'Next read', exact: true }).click();
+  await standsAt(view, own, 2, 'read 3 with Predict first off');
+  assert.equal(await view.evaluate((e) => e.classList.contains('outcome-hidden')), false);
+  await section.getByLabel('Predict first', { exact: true }).check();
+  await outcomeHidden(view, 'read 3 with Predict first on again');
+  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
+  // other files: the score starts again
+  await page.getByLabel('f_array_in.txt', { exact: true }).focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type('x');
+  await shows(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }));
+  await page.waitForFunction(() => !document.getElementById('download-steps').disabled);
+  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  await view.getByRole('button', { name: 'First read', exact: true }).click();
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 5');
+  await outcomeHidden(view, 'read 1 of the new file');
+  await page.done();
+});
+
+test('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read', async () => {
+  const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
+  const tasks = [...readme.matchAll(/`index\.html#([^`]*predict=(\w+)[^`]*)`/g)];
+  assert.deepEqual(tasks.map(([, , reader]) => reader), ['getArrayFromFile', 'getArraysFromFileNM', 'getArraysFromFile']);
+  for (const [, fragment, reader] of tasks) {
+    const changes = Object.fromEntries(fragment.split('&').filter((p) => !p.startsWith('predict='))
+      .map((p) => p.split('=')).map(([name, value]) => [name, value === '-' ? null : Buffer.from(value, 'base64url')]));
+    const page = await open(fragment);
+    await shows(page, native(changes));
+    const view = stepView(page, reader);
+    await view.waitFor();
+    assert.ok(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), reader);
+    const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
+    assert.equal(await view.locator('.step-count').textContent(), `read 1 of ${own.length}`, reader);
+    await outcomeHidden(view, `${reader}: read 1`);
+    await page.done();
+  }
+});
+
+test('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong', async () => {
+  for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
+    const page = await open('predict=getArraysFromFile', viewport);
+    await shows(page, native());
+    const view = stepView(page, 'getArraysFromFile');
+    await view.waitFor();
+    const { field, reveal, lamp } = predictParts(view);
+    await field.fill('1');
+    await lamp('fail').click();
+    await reveal.click();
+    assert.equal(await view.locator('.verdict.wrong').count(), 2);
+    for (const when of ['shown wrong', 'asked for']) {
+      const { violations } = await new AxeBuilder({ page }).analyze();
+      assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
+        `at ${viewport.width} px, ${when}`);
+      await page.keyboard.press('ArrowRight');
+    }
+    if (viewport.width === 360)
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+    await page.done();
+  }
+});
+
 // --- The classic mistakes ---------------------------------------------------------------------
 
 // The mistakes, by the native programs built of them, each with the reader it replaces (the
@@ -1132,14 +1328,18 @@ test('a mistake chosen in its section: the lines that differ marked, in the two 
   assert.ok(wrong.some((l) => l.trim() === 'while (i < MAXN && !in.eof()) {'), wrong.join(''));
   for (const same of ['void getArrayFromFile(std::string filename, int& N, std::string arr[])', '++i;', 'N = i;'])
     assert.ok(!right.concat(wrong).some((l) => l.trim() === same), `${same} is in both`);
-  // a second section's mistake joins the address, and none takes it out
+  // a second section's mistake takes the place of the first, in the page and in the address, and
+  // none takes it out
   const lines = sectionOf(page, 'getArraysFromFile').getByRole('combobox', { name: 'Run beside it', exact: true });
   await lines.selectOption('no_clear');
   await idle(page);
-  assert.equal(await page.evaluate(() => location.hash), '#mistake=eof_loop&mistake=no_clear');
+  assert.equal(await page.evaluate(() => location.hash), '#mistake=no_clear');
+  assert.equal(await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).inputValue(), '');
+  assert.equal(await shownMistake(page).count(), 1);
   await lines.selectOption('');
   await idle(page);
-  assert.equal(await page.evaluate(() => location.hash), '#mistake=eof_loop');
+  assert.equal(await page.evaluate(() => location.hash), '');
+  assert.equal(await shownMistake(page).count(), 0);
   await page.done();
 });
 

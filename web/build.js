@@ -30,6 +30,7 @@ const ROOMS = [
   'saving.js',
   'cases.js',
   'stepview.js',
+  'predict.js',
   'mistakes.js',
   'start.js',
 ];

@@ -1,27 +1,36 @@
 // links.js: links that carry the files: the part after "#", read whole before anything changes,
 // opening one, and copying it
 
-// The names a link may hold beside the files: for each, what is wrong with a value (check,
-// given the values before it: null when nothing is), what opening a link does with its values
-// (open, [] when the link names none), and its values for a link to the page as it is (now)
+// The names a link may hold beside the files, each at most once: for each, the check of its
+// value (what is wrong with it, or '' when nothing is), what opening it does (said in words),
+// and its value on screen now (null: the link leaves it out)
 const LINK_EXTRAS = {
-  mistake: { check: checkMistake, open: chooseMistakes, now: chosenMistakes },
+  predict: { check: readerProblem, open: predictFrom, now: predicting },
+  mistake: { check: mistakeProblem, open: chooseMistake, now: chosenMistake },
 };
 
+// readerProblem: what is wrong with a reader's name in a link, '' when it is one
+function readerProblem(value) {
+  return files.some((f) => f.reader === value) ? '' :
+    `“${value.length > 40 ? `${value.slice(0, 40)}…` : value}” is not the name of one of the five readers ` +
+    `(${files.map((f) => f.reader).join(', ')})`;
+}
+
 // fragmentOf: the part after "#" of a link that carries changes (each file that is not its
-// sample): NAME=its bytes in base64url, or NAME=- for a missing file, then the extra names'
-// values, joined by "&"
+// sample): NAME=its bytes in base64url, or NAME=- for a missing file, then the names beside the
+// files that have a value on screen, joined by "&"
 function fragmentOf(changes) {
+  const extras = Object.entries(LINK_EXTRAS).map(([name, extra]) => [name, extra.now()]).filter(([, value]) => value !== null);
   return changes.map((c) => `${c.name}=${c.bytes ? toBase64url(c.bytes) : '-'}`)
-    .concat(Object.entries(LINK_EXTRAS).flatMap(([name, extra]) => extra.now().map((value) => `${name}=${value}`))).join('&');
+    .concat(extras.map(([name, value]) => `${name}=${value}`)).join('&');
 }
 
 // readLink: the files a link's part after "#" names ({ changes }: name and bytes, null for a
-// missing file) and the values of its extra names ({ extras }), or what in it is wrong
+// missing file) and the names beside them ({ extras }: name and value), or what in it is wrong
 // ({ problem }); a link is read whole or not at all
 function readLink(fragment) {
   const changes = [];
-  const extras = Object.fromEntries(Object.keys(LINK_EXTRAS).map((name) => [name, []]));
+  const extras = [];
   for (const part of fragment === '' ? [] : fragment.split('&')) {
     const shown = part.length > 40 ? `${part.slice(0, 40)}…` : part;
     const eq = part.indexOf('=');
@@ -30,15 +39,16 @@ function readLink(fragment) {
     if (name.startsWith('amp;'))
       return { problem: `“&amp;” stands where “&” alone should (a mail or a web page wrote it so): “${shown}”` };
     if (Object.hasOwn(LINK_EXTRAS, name)) {
-      const problem = eq < 0 ? `${name} has no “=” and a value after it` : LINK_EXTRAS[name].check(value, extras[name]);
+      const problem = eq < 0 ? `${name} has no “=” and a value after it` :
+        extras.some((e) => e.name === name) ? `${name} is named twice` : LINK_EXTRAS[name].check(value);
       if (problem)
         return { problem };
-      extras[name].push(value);
+      extras.push({ name, value });
       continue;
     }
     if (!files.some((f) => f.name === name))
       return { problem: `“${name.length > 40 ? `${name.slice(0, 40)}…` : name}” is not the name of one of the five files ` +
-        `(${files.map((f) => f.name).join(', ')}), nor ${Object.keys(LINK_EXTRAS).join(' nor ')}` };
+        `(${files.map((f) => f.name).join(', ')})` };
     if (eq < 0)
       return { problem: `${name} has no “=” and bytes after it` };
     if (changes.some((c) => c.name === name))
@@ -73,11 +83,10 @@ function openLink(fragment, place, where) {
     return false;
   }
   const named = link.changes.map((c) => c.name);
-  for (const [name, extra] of Object.entries(LINK_EXTRAS))
-    extra.open(link.extras[name]);
+  const done = link.extras.map((e) => ` ${LINK_EXTRAS[e.name].open(e.value)}`).join('');
   replaceFiles(place, () => applyLink(link.changes), `Opened ${where.toLowerCase()}: ` +
     (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
-    `${named.length > 0 ? 'the others' : 'all five files'} the samples.`);
+    `${named.length > 0 ? 'the others' : 'all five files'} the samples.${done}`);
   return true;
 }
 

@@ -1,8 +1,9 @@
 // mistakes.js: the classic mistakes, each run beside the reader it replaces, on the same files:
-// in each reader's section a choice of its mistakes (none at first), and for the chosen one
-// the two parts of the transcript side by side with the lines where they differ marked, the
-// mistake's whole transcript and exit status, its step view and the read where the two part,
-// the two sources side by side with the lines that differ marked, and two ready-made cases.
+// in each reader's section a choice of its mistakes (none at first; one at a time on the page,
+// as a link names one), and for the chosen one the two parts of the transcript side by side
+// with the lines where they differ marked, the mistake's whole transcript and exit status, its
+// step view and the read where the two part, the two sources side by side with the lines that
+// differ marked, and two ready-made cases.
 // The mistakes run after the program's own two runs, so that they never hold up its transcript.
 
 // For each mistake, a file of its reader where it shows and one where it does not, each with a
@@ -85,6 +86,11 @@ function makeMistakePanel(part, mistakes) {
     box.append(body.element);
   }
   select.addEventListener('change', () => {
+    // one mistake at a time, the one a link names
+    for (const other of mistakePanels.filter((p) => p !== panel && p.select.value !== '')) {
+      other.select.value = '';
+      showChoice(other);
+    }
     showChoice(panel);
     run();
   });
@@ -279,28 +285,25 @@ function showParting(panel, body) {
     `the mistake ${wrong.length}. `, open);
 }
 
-// checkMistake: what is wrong with the value of a link's mistake=NAME, given the values before
-// it; null when nothing is
-function checkMistake(value, before) {
-  const mistake = DATA.mistakes.find((m) => m.name === value);
-  if (!mistake)
-    return `“${value.length > 40 ? `${value.slice(0, 40)}…` : value}” is not the name of one of the mistakes ` +
-      `(${DATA.mistakes.map((m) => m.name).join(', ') || 'this page has none'})`;
-  const other = before.find((name) => DATA.mistakes.find((m) => m.name === name).reader === mistake.reader);
-  if (other)
-    return `${other} and ${value} are both mistakes of ${mistake.reader}, whose section runs one at a time`;
-  return null;
+// mistakeProblem: what is wrong with the mistake's name in a link, '' when it is one
+function mistakeProblem(value) {
+  return DATA.mistakes.some((m) => m.name === value) ? '' :
+    `“${value.length > 40 ? `${value.slice(0, 40)}…` : value}” is not the name of one of the mistakes ` +
+    `(${DATA.mistakes.map((m) => m.name).join(', ') || 'this page has none'})`;
 }
 
-// chooseMistakes: the mistakes a link names chosen in their sections, none in the others
-function chooseMistakes(names) {
+// chooseMistake: the mistake that a link names chosen in its reader's section, and none in the
+// others; what that did, in words
+function chooseMistake(name) {
   for (const panel of mistakePanels) {
-    panel.select.value = names.find((name) => panel.bodies.has(name)) || '';
+    panel.select.value = panel.bodies.has(name) ? name : '';
     showChoice(panel);
   }
+  return `${name} runs beside ${DATA.mistakes.find((m) => m.name === name).reader}.`;
 }
 
-// chosenMistakes: the names of the mistakes chosen, for a link to the page as it is
-function chosenMistakes() {
-  return mistakePanels.map((panel) => panel.select.value).filter((name) => name !== '');
+// chosenMistake: the mistake chosen, which a link to the files names; null when none
+function chosenMistake() {
+  const panel = mistakePanels.find((p) => p.select.value !== '');
+  return panel ? panel.select.value : null;
 }

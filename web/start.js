@@ -12,6 +12,7 @@ async function start() {
   makeClosingNotes(parts[0]);
   parts.forEach(makeRules);
   makeStepViews();
+  makePredictions();
   makeMistakePanels();
   makeCasePicker();
   $('run').addEventListener('click', () => {

@@ -16,7 +16,8 @@ let runSteps = null;
 
 // The step views, one in each reader's section, made by makeStepViews.  Each holds its
 // reader's reads and where it stands (at, counted from 0), and its parts on screen.  A mode
-// such as predicting first hooks in through view.hooks (see stepTo and the click handlers).
+// such as predicting first hooks in through view.hooks (see stepTo, showSteps and the click
+// handlers).
 const stepViews = [];
 
 // stepsOf: the steps file a run left in module's file system, as bytes; null when none
@@ -47,6 +48,8 @@ function showRunIn(view) {
   view.opener.disabled = !view.reached;
   if (!view.region.hidden)
     fillView(view, view.reached ? view.at : -1);
+  if (view.hooks.run)
+    view.hooks.run(view);
 }
 
 // parsedSteps: the reads of one reader in a run's steps (by default the run on screen's), each
@@ -267,7 +270,7 @@ function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
     if (!piece)
       return;
     const at = Number(piece.dataset.at);
-    if (view.hooks.byte && view.hooks.byte(view, at))
+    if (view.hooks.byte && view.hooks.byte(view, at, event))
       return;
     const step = holding(view.reads, at);
     if (step)
@@ -308,13 +311,13 @@ function closeSteps(view) {
 }
 
 // stepByKey: ← and → step, Home and End go to the first and the last read (the slider does
-// the same by itself), Escape closes the view
+// the same by itself, and a field keeps its keys), Escape closes the view
 function stepByKey(view, event) {
   if (event.key === 'Escape') {
     closeSteps(view);
     return;
   }
-  if (event.target === view.slider || event.altKey || event.ctrlKey || event.metaKey)
+  if (event.target instanceof HTMLInputElement || event.altKey || event.ctrlKey || event.metaKey)
     return;
   const to = { ArrowLeft: view.at - 1, ArrowRight: view.at + 1, Home: 0, End: view.reads.length - 1 }[event.key];
   if (to === undefined)
