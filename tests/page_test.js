@@ -1287,7 +1287,7 @@ test('each classic mistake, chosen by a link, on its case where it shows and its
       .then((values) => values.filter((v) => v !== '')), [mistake.name], 'the link chooses the one mistake');
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1, `${mistake.name} in its reader's section`);
     for (const where of ['shows', 'does not show']) {
-      await shownMistake(page).getByRole('button', { name: `Load ${mistake.name}: the case where it ${where}`, exact: true }).click();
+      await shownMistake(page).getByRole('button', { name: `Load the case where ${mistake.name} ${where}`, exact: true }).click();
       await idle(page);
       const changes = await linkedFiles(page);
       assert.match(await page.evaluate(() => location.hash), new RegExp(`[#&]mistake=${mistake.name}$`), 'the address keeps the choice');

@@ -119,8 +119,7 @@ function makeMistakeBody(panel, mistake) {
   const cases = MISTAKE_CASES[name] || [];
   const caseItems = cases.map((c, k) => {
     const label = `${name}: the case where it ${k === 0 ? 'shows' : 'does not show'}`;
-    const button = element('button', { type: 'button' }, k === 0 ? 'Load the case where it shows' : 'Load the case where it does not');
-    button.setAttribute('aria-label', `Load ${label}`);
+    const button = element('button', { type: 'button' }, `Load the case where ${name} ${k === 0 ? 'shows' : 'does not show'}`);
     button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
       bytes: c.missing ? null : utf8.encode(c.bytes) }, panel.said));
     return element('li', {}, c.look, ' ', button);
@@ -153,7 +152,7 @@ function sourceLines(text, label) {
 }
 
 // markSourceLines: the lines of the two sources that the other does not have, marked: those
-// outside their longest common run of lines
+// outside the longest sequence of lines that the two hold in the same order
 function markSourceLines(sources) {
   const [left, right] = [...sources.querySelectorAll('.source')].map((b) => [...b.querySelectorAll('.src-line')]);
   const a = left.map((l) => l.textContent.trimEnd());
