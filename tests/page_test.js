@@ -11,6 +11,8 @@
 //   ZELVANOR_CHROMIUM  the browser (default: chromium on the PATH)
 //   ZELVANOR_GXX       the C++ compiler that builds what a section copies (default: g++ on the PATH)
 //   ZELVANOR_STEPS_NODE steps.js, the program with its reads recorded, which node runs
+//   ZELVANOR_MISTAKES_NATIVE the folder of the native programs of the classic mistakes
+//   ZELVANOR_MISTAKES_STEPS_NODE the folder of the traced mistakes that node runs (NAME.js)
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -59,9 +61,10 @@ function which(name) {
   throw new Error(`${name} is not on the PATH; ZELVANOR_CHROMIUM names the browser`);
 }
 
-// native: the native program's run on the samples, changed by changes (NAME: bytes, or null for
-// a missing file): both streams on one file, standard error alone, and the exit status
-function native(changes = {}) {
+// native: the native program's run (or another program's) on the samples, changed by changes
+// (NAME: bytes, or null for a missing file): both streams on one file, standard error alone,
+// and the exit status
+function native(changes = {}, program = setting('ZELVANOR_NATIVE')) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-native-'));
   try {
     for (const name of NAMES) {
@@ -71,9 +74,9 @@ function native(changes = {}) {
     }
     const sharedFile = path.join(os.tmpdir(), `${path.basename(dir)}.out`);
     const shared = fs.openSync(sharedFile, 'w');
-    const run = childProcess.spawnSync(setting('ZELVANOR_NATIVE'), [], { cwd: dir, stdio: ['ignore', shared, shared] });
+    const run = childProcess.spawnSync(program, [], { cwd: dir, stdio: ['ignore', shared, shared] });
     fs.closeSync(shared);
-    const apart = childProcess.spawnSync(setting('ZELVANOR_NATIVE'), [], { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+    const apart = childProcess.spawnSync(program, [], { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
     const result = { shared: fs.readFileSync(sharedFile), err: apart.stderr, status: run.status };
     fs.rmSync(sharedFile);
     return result;
@@ -606,6 +609,10 @@ const BAD_LINKS = [
   ['predict=', /“” is not the name of one of the five readers/],
   ['predict=getArrayFromFile&predict=getArrayFromFile', /predict is named twice/],
   ['predict', /predict has no “=” and a value after it/],
+  ['mistake=eof_loops', /“eof_loops” is not the name of one of the mistakes/],
+  ['mistake=', /“” is not the name of one of the mistakes/],
+  ['f_str_in.txt=cGVhcg&mistake', /mistake has no “=” and a value after it/],
+  ['mistake=eof_loop&mistake=no_clear', /mistake is named twice/],
 ];
 
 test('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
@@ -801,9 +808,9 @@ test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
 
 // --- The step views ---------------------------------------------------------------------------
 
-// nodeSteps: the steps file that steps.js writes under node for the samples changed by changes,
-// as text, and its reads
-function nodeSteps(changes = {}) {
+// nodeSteps: the steps file that steps.js (or another traced program) writes under node for
+// the samples changed by changes, as text, and its reads
+function nodeSteps(changes = {}, program = setting('ZELVANOR_STEPS_NODE')) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-steps-'));
   try {
     for (const name of NAMES) {
@@ -811,7 +818,7 @@ function nodeSteps(changes = {}) {
       if (bytes !== null)
         fs.writeFileSync(path.join(dir, name), bytes);
     }
-    childProcess.spawnSync(process.execPath, [setting('ZELVANOR_STEPS_NODE')], { cwd: dir, stdio: 'ignore',
+    childProcess.spawnSync(process.execPath, [program], { cwd: dir, stdio: 'ignore',
       env: { ...process.env, ZELVANOR_STEPS: 'steps.jsonl' } });
     const text = fs.readFileSync(path.join(dir, 'steps.jsonl'), 'latin1');
     return { text, reads: text.split('\n').filter((l) => l !== '').map((l) => JSON.parse(l)) };
@@ -1221,6 +1228,180 @@ test('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess 
     }
     if (viewport.width === 360)
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+    await page.done();
+  }
+});
+
+// --- The classic mistakes ---------------------------------------------------------------------
+
+// The mistakes, by the native programs built of them, each with the reader it replaces (the
+// name that starts its file's comment)
+const MISTAKES = fs.readdirSync(setting('ZELVANOR_MISTAKES_NATIVE')).sort().map((name) => ({
+  name,
+  program: path.join(setting('ZELVANOR_MISTAKES_NATIVE'), name),
+  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`),
+    'utf8'))[1],
+}));
+const mistakeOf = (name) => MISTAKES.find((m) => m.name === name);
+
+// shownMistake: the part of the page that shows the chosen mistake (one at a time in these tests)
+const shownMistake = (page) => page.locator('.mistake:not([hidden])');
+
+// linkedFiles: the files that the page's address carries, as changes to the samples
+async function linkedFiles(page) {
+  const changes = {};
+  for (const part of (await page.evaluate(() => location.hash.slice(1))).split('&')) {
+    const [name, value] = part.split('=');
+    if (NAMES.includes(name))
+      changes[name] = value === '-' ? null : Buffer.from(value, 'base64url');
+  }
+  return changes;
+}
+
+// showsMistake: waits until the page has run everything, then checks that it shows the mistake's
+// native run beside the program's: its whole transcript, standard error's part of it, its exit
+// status, and the reader's part of each run side by side
+async function showsMistake(page, mistake, want, wrong) {
+  await idle(page);
+  const box = shownMistake(page);
+  await page.waitForFunction((code) => document.querySelector('.mistake:not([hidden]) .mistake-status').textContent === code,
+    String(wrong.status));
+  const transcript = box.getByRole('region', { name: 'Transcript with the mistake', exact: true });
+  assert.equal(await transcript.textContent(), decode(wrong.shared), mistake.name);
+  assert.equal((await transcript.locator('.err').allTextContents()).join(''), decode(wrong.err), mistake.name);
+  assert.equal(await box.getByRole('status', { name: 'Exit status with the mistake', exact: true }).textContent(), String(wrong.status));
+  const reader = mistake.reader;
+  assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], `${mistake.name}: the reader's own part`);
+  assert.equal(await box.getByRole('region', { name: `Output of ${reader}, beside ${mistake.name}`, exact: true }).textContent(),
+    partsOf(decode(want.shared))[reader]);
+  assert.equal(await box.getByRole('region', { name: `Output of ${reader} with ${mistake.name}`, exact: true }).textContent(),
+    partsOf(decode(wrong.shared))[reader]);
+}
+
+test('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async () => {
+  assert.ok(MISTAKES.length >= 6);
+  for (const mistake of MISTAKES) {
+    const page = await open(`mistake=${mistake.name}`);
+    await shows(page, native());
+    assert.deepEqual(await page.getByRole('combobox', { name: 'Run beside it', exact: true }).evaluateAll((all) => all.map((s) => s.value))
+      .then((values) => values.filter((v) => v !== '')), [mistake.name], 'the link chooses the one mistake');
+    assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1, `${mistake.name} in its reader's section`);
+    for (const where of ['shows', 'does not show']) {
+      await shownMistake(page).getByRole('button', { name: `Load the case where ${mistake.name} ${where}`, exact: true }).click();
+      await idle(page);
+      const changes = await linkedFiles(page);
+      assert.match(await page.evaluate(() => location.hash), new RegExp(`[#&]mistake=${mistake.name}$`), 'the address keeps the choice');
+      const want = native(changes);
+      const wrong = native(changes, mistake.program);
+      await shows(page, want);
+      await showsMistake(page, mistake, want, wrong);
+      const marked = await shownMistake(page).locator('.side-by-side .line.differs').count();
+      if (where === 'shows') {
+        assert.notDeepEqual([wrong.shared, wrong.status], [want.shared, want.status], `${mistake.name} shows on its case`);
+        assert.ok(marked > 0, `${mistake.name}: the lines that differ are marked`);
+      } else {
+        assert.deepEqual([wrong.shared, wrong.err, wrong.status], [want.shared, want.err, want.status], `${mistake.name} does not show`);
+        assert.equal(marked, 0);
+        assert.match(await shownMistake(page).locator('.mistake-differs').textContent(), /the two parts are the same/);
+      }
+    }
+    await page.done();
+  }
+});
+
+test('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async () => {
+  const changes = { 'f_array_in.txt': Buffer.from('one two\nthree\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).selectOption('eof_loop');
+  const mistake = mistakeOf('eof_loop');
+  await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
+  assert.equal(await page.evaluate(() => location.hash), '#mistake=eof_loop', 'the files are the samples');
+  const box = shownMistake(page);
+  const marked = (label) => box.getByRole('region', { name: label, exact: true }).locator('.differs').allTextContents();
+  assert.deepEqual(await marked('Output of getArrayFromFile, beside eof_loop'), ['3\n', 'one; two; three; \n']);
+  assert.deepEqual(await marked('Output of getArrayFromFile with eof_loop'), ['4\n', 'one; two; three; ; \n']);
+  assert.match(await box.locator('.mistake-differs').textContent(), /^Lines 2 and 3 of the two parts differ/);
+  const right = await marked('The source of getArrayFromFile');
+  const wrong = await marked('The source of eof_loop');
+  assert.ok(right.some((l) => l.trim() === 'while (i < MAXN && in >> arr[i])'), right.join(''));
+  assert.ok(wrong.some((l) => l.trim() === 'while (i < MAXN && !in.eof()) {'), wrong.join(''));
+  for (const same of ['void getArrayFromFile(std::string filename, int& N, std::string arr[])', '++i;', 'N = i;'])
+    assert.ok(!right.concat(wrong).some((l) => l.trim() === same), `${same} is in both`);
+  // a second section's mistake takes the place of the first, in the page and in the address, and
+  // none takes it out
+  const lines = sectionOf(page, 'getArraysFromFile').getByRole('combobox', { name: 'Run beside it', exact: true });
+  await lines.selectOption('no_clear');
+  await idle(page);
+  assert.equal(await page.evaluate(() => location.hash), '#mistake=no_clear');
+  assert.equal(await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).inputValue(), '');
+  assert.equal(await shownMistake(page).count(), 1);
+  await lines.selectOption('');
+  await idle(page);
+  assert.equal(await page.evaluate(() => location.hash), '');
+  assert.equal(await shownMistake(page).count(), 0);
+  await page.done();
+});
+
+test('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async () => {
+  const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
+  const page = await open(`${linkOf(changes)}&mistake=no_clear`);
+  const mistake = mistakeOf('no_clear');
+  await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
+  const right = nodeSteps(changes).reads.filter((r) => r.reader === mistake.reader);
+  const wrong = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), 'no_clear.js')).reads
+    .filter((r) => r.reader === mistake.reader);
+  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  const view = stepView(page, 'no_clear');
+  assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
+  for (let k = 0; k < wrong.length; ++k) {
+    await standsAt(view, wrong, k, `no_clear read ${k + 1}`);
+    const line = await view.locator('.src-line.current').textContent();
+    assert.ok(line.includes(wrong[k].read === 'getline' ? 'getline(' : '>>'), `read ${k + 1} at ${line}`);
+    await page.keyboard.press('ArrowRight');
+  }
+  // the first read of line 2's words: the program's cleared stream reads b, the mistake's fails
+  const same = ['read', 'stream', 'from', 'to', 'stored', 'good', 'eof', 'fail', 'bad'];
+  const parts = right.findIndex((r, k) => !wrong[k] || same.some((f) => r[f] !== wrong[k][f]));
+  assert.equal(parts, 4);
+  assert.match(await shownMistake(page).locator('.mistake-parting').textContent(), /^They part at read 5:/);
+  await shownMistake(page).getByRole('button', { name: 'Step through both from there', exact: true }).click();
+  await standsAt(stepView(page, mistake.reader), right, parts, 'the reader where they part');
+  await standsAt(view, wrong, parts, 'the mistake where they part');
+  assert.match(await view.locator('.step-says').textContent(), /words >> arr\[i\]\[j\].*found no word/);
+  await page.done();
+});
+
+test('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+  for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
+    const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&mistake=count_believed`, viewport);
+    await idle(page);
+    await shownMistake(page).getByRole('region', { name: 'Transcript with the mistake', exact: true }).filter({ hasText: 'ZELVANOR' }).waitFor();
+    await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+    await page.keyboard.press('End');
+    const { violations } = await new AxeBuilder({ page }).analyze();
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
+      `at ${viewport.width} px`);
+    if (viewport.width === 360)
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+    await page.done();
+  }
+});
+
+test('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async () => {
+  const linksIn = (text) => [...text.matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
+  const links = linksIn(fs.readFileSync(setting('ZELVANOR_README'), 'utf8'));
+  assert.deepEqual(linksIn(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_README')), 'handout', 'README.txt'), 'utf8')), links);
+  assert.deepEqual(links.map((link) => /mistake=(\w+)$/.exec(link)[1]).sort(), MISTAKES.map((m) => m.name));
+  for (const link of links) {
+    const mistake = mistakeOf(/mistake=(\w+)$/.exec(link)[1]);
+    const page = await open(link);
+    await idle(page);
+    const changes = await linkedFiles(page);
+    const want = native(changes);
+    const wrong = native(changes, mistake.program);
+    assert.notDeepEqual([wrong.shared, wrong.status], [want.shared, want.status], `${mistake.name} shows on ${link}`);
+    await showsMistake(page, mistake, want, wrong);
     await page.done();
   }
 });

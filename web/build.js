@@ -3,7 +3,10 @@
 // readers' source from src/main.cpp and the README's examples and messages.
 //
 //   node build.js --module zelvanor_steps_page.js --wasm zelvanor_steps_page.wasm --source src/main.cpp
-//                 --readme README.md --examples examples --out index.html
+//                 --readme README.md --examples examples --out index.html [--mistakes mistakes.json]
+//
+// With --mistakes, the page holds the classic mistakes that the list names, and the one module
+// that runs them.
 'use strict';
 
 const crypto = require('crypto');
@@ -28,6 +31,7 @@ const ROOMS = [
   'cases.js',
   'stepview.js',
   'predict.js',
+  'mistakes.js',
   'start.js',
 ];
 
@@ -50,13 +54,17 @@ function main() {
     messages: messageTable(readme),
     glossary: glossary(readme),
   };
+  const mistakes = args.mistakes ? mistakesOf(args.mistakes, program.readers) : { list: [], module: null };
+  data.mistakes = mistakes.list;
   const wasm = fs.readFileSync(args.wasm).toString('base64');
-  const script = fs.readFileSync(args.module, 'utf8') + '\n' + pageScript();
+  const modules = [args.module].concat(mistakes.module ? [mistakes.module.script] : []);
+  const script = modules.map((file) => fs.readFileSync(file, 'utf8') + '\n').join('') + pageScript();
   const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), {
     style: fs.readFileSync(here('page.css'), 'utf8'),
     script,
     data: scriptSafe(JSON.stringify(data)),
     wasm,
+    mistakes: mistakes.module ? fs.readFileSync(mistakes.module.wasm).toString('base64') : '',
   });
   fs.writeFileSync(args.out, page);
 }
@@ -201,6 +209,58 @@ function neededBy(reader, definitions) {
   return names.filter((name) => needs.includes(name));  // in their order in src/main.cpp
 }
 
+// --- The classic mistakes -----------------------------------------------------------------
+
+// The function that the mistakes' module defines, which the page calls
+const MISTAKES_FACTORY = 'createZelvanorMistakes';
+
+// mistakesOf: what the page shows of each mistake that the list (the build's mistakes.json)
+// names: its name, the reader it replaces, what callMain takes to run it, its file as it stands
+// and what its comment says is wrong, and the definitions of its program whose reads its steps
+// record (its reader and what the reader's comment names, each with its line in that program,
+// which the steps' lines count in); and the one module, script and WebAssembly, that runs them
+function mistakesOf(file, readers) {
+  const entries = JSON.parse(fs.readFileSync(file, 'utf8')).mistakes;
+  if (entries.length === 0)
+    return { list: [], module: null };
+  const module = { script: entries[0].module, wasm: entries[0].wasm };
+  const list = entries.map((entry) => {
+    if (entry.module !== module.script || entry.wasm !== module.wasm || entry.factory !== MISTAKES_FACTORY)
+      fail(`${file}: ${entry.name} is not in the one module ${module.script}, made by ${MISTAKES_FACTORY}`);
+    if (!readers.some((reader) => reader.name === entry.reader))
+      fail(`${file}: ${entry.name} replaces ${entry.reader}, which main does not call`);
+    const definitions = definitionsOf(fs.readFileSync(entry.source, 'utf8').split('\n'));
+    const reader = definitions.find((d) => d.name === entry.reader);
+    if (!reader)
+      fail(`${entry.source} has no definition of ${entry.reader}`);
+    const text = fs.readFileSync(entry.file, 'utf8');
+    return {
+      name: entry.name,
+      reader: entry.reader,
+      arguments: entry.arguments,
+      file: `mistakes/${path.basename(entry.file)}`,
+      text,
+      about: mistakeAbout(text, entry),
+      parts: [part(reader)].concat(neededBy(reader, definitions).map((name) => part(definitions.find((d) => d.name === name)))),
+    };
+  });
+  if (!fs.readFileSync(module.script, 'utf8').includes(`var ${MISTAKES_FACTORY} = `))
+    fail(`${module.script} does not define ${MISTAKES_FACTORY}`);
+  return { list, module };
+}
+
+// mistakeAbout: what the comment of the mistake's reader says is wrong: from its line "// The
+// mistake: " down to its Headers: line, as one paragraph
+function mistakeAbout(text, entry) {
+  const lines = text.split('\n');
+  const from = lines.findIndex((line) => line.startsWith('// The mistake: '));
+  const to = lines.findIndex((line) => line.startsWith('// Headers: '));
+  if (from < 0 || to < from)
+    fail(`${entry.file}: its comment has no "// The mistake: " line before its "// Headers: " line`);
+  return lines.slice(from, to).map((line) => line.replace(/^\/\/ ?/, '')).join(' ').replace(/^The mistake: /, '')
+    .replace(/\s+/g, ' ').trim();
+}
+
 // --- README.md ------------------------------------------------------------------------------
 
 // blocksOf: the README's fenced blocks: where each opens, its info string, and its lines with
@@ -312,8 +372,8 @@ function pageOf(template, parts) {
   if (parts.script.includes('</script'))
     fail('the script holds "</script", which would end its element early');
   const filled = { ...parts, policy };
-  const page = template.replace(/@(policy|style|script|data|wasm)@/g, (_, name) => filled[name]);
-  if (/@\w+@/.test(template.replace(/@(policy|style|script|data|wasm)@/g, '')))
+  const page = template.replace(/@(policy|style|script|data|wasm|mistakes)@/g, (_, name) => filled[name]);
+  if (/@\w+@/.test(template.replace(/@(policy|style|script|data|wasm|mistakes)@/g, '')))
     fail('page.html holds a placeholder build.js does not know');
   return page;
 }

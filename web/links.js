@@ -6,6 +6,7 @@
 // and its value on screen now (null: the link leaves it out)
 const LINK_EXTRAS = {
   predict: { check: readerProblem, open: predictFrom, now: predicting },
+  mistake: { check: mistakeProblem, open: chooseMistake, now: chosenMistake },
 };
 
 // readerProblem: what is wrong with a reader's name in a link, '' when it is one

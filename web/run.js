@@ -1,25 +1,26 @@
 // run.js: running the program: its WebAssembly compiled once, a fresh module for every run on
 // the files as they are, and a new run after every change, once the files are kept
 
-let compiled = null;
+const compiled = new Map();
 
-// program: the program's compiled WebAssembly, made once for every run
-function program() {
-  if (!compiled)
-    compiled = WebAssembly.compile(fromBase64($('wasm').textContent.trim()));
-  return compiled;
+// program: the compiled WebAssembly of the program, or of the module of the classic mistakes
+// (id mistakes-wasm), made once for every run
+function program(id = 'wasm') {
+  if (!compiled.has(id))
+    compiled.set(id, WebAssembly.compile(fromBase64($(id).textContent.trim())));
+  return compiled.get(id);
 }
 
-// runOnce: one run of the program, in a module of its own, on the files: what it wrote, byte
-// by byte with the stream of each (1: standard error), its exit status, and, recording, its
-// steps file
-async function runOnce(snapshot, recording) {
-  const wasm = await program();
+// runOnce: one run of the program (or of a classic mistake, in the mistakes' module), in a
+// module of its own, on the files: what it wrote, byte by byte with the stream of each (1:
+// standard error), its exit status, and, recording, its steps file
+async function runOnce(snapshot, recording, mistake = null) {
+  const wasm = await program(mistake ? 'mistakes-wasm' : 'wasm');
   const bytes = [];
   const streams = [];
   const internal = [];
   let status = null;
-  const module = await createZelvanor({
+  const module = await (mistake ? createZelvanorMistakes : createZelvanor)({
     ...(recording ? { ZELVANOR_STEPS: STEPS_FILE } : {}),
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
@@ -40,7 +41,7 @@ async function runOnce(snapshot, recording) {
     if (!file.missing)
       module.FS.writeFile(file.name, file.bytes);
   try {
-    module.callMain([]);
+    module.callMain(mistake ? mistake.arguments : []);
   } catch (e) {
     internal.push(String(e));
   }
@@ -65,11 +66,13 @@ function forgetRun() {
   forgetSteps();
   if ($('status').textContent !== '')
     $('status').textContent = '';
+  forgetMistakeRuns();
 }
 
 // run: runs the program on the files as they are, once they are kept for a reload, and shows
 // the run unless the files changed while it ran (then it runs again); then runs it once more
-// with its reads recorded, for the steps, which writing them would slow the transcript down
+// with its reads recorded, for the steps, which writing them would slow the transcript down;
+// then the mistakes chosen in the sections, on the same files
 async function run() {
   forgetSteps();
   if (running) {
@@ -88,6 +91,8 @@ async function run() {
     const recorded = again ? null : await runOnce(now, true);
     if (!again)
       showSteps(recorded);
+    if (!again)
+      await runMistakes(now, () => again);
   } while (again);
   running = false;
   busy();

@@ -13,6 +13,7 @@ async function start() {
   parts.forEach(makeRules);
   makeStepViews();
   makePredictions();
+  makeMistakePanels();
   makeCasePicker();
   $('run').addEventListener('click', () => {
     forgetRun();
@@ -46,6 +47,7 @@ function showWhitespace() {
   editors.forEach(showMirror);
   if (shown)
     show(shown);
+  showMistakesAgain();
 }
 
 start();

@@ -38,29 +38,33 @@ function forgetSteps() {
 function showSteps(result) {
   runSteps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
   $('download-steps').disabled = result.steps === null;
-  for (const view of stepViews) {
-    view.reached = view.part.output.textContent !== '';
-    view.opener.disabled = !view.reached;
-    if (!view.region.hidden)
-      fillView(view, view.reached ? view.at : -1);
-    if (view.hooks.run)
-      view.hooks.run(view);
-  }
+  stepViews.forEach(showRunIn);
 }
 
-// parsedSteps: the reads of one reader in the run on screen, each with its stored bytes (a
-// string target) or number; only that reader's lines are parsed, once
-function parsedSteps(reader) {
-  if (!runSteps.lines)
-    runSteps.lines = runSteps.bytes ? decoder.decode(runSteps.bytes).split('\n') : [];
-  if (!runSteps.byReader.has(reader)) {
+// showRunIn: a view after a new run of its own: open only where the run reached its reader, and
+// made anew where it is open
+function showRunIn(view) {
+  view.reached = view.part.output.textContent !== '';
+  view.opener.disabled = !view.reached;
+  if (!view.region.hidden)
+    fillView(view, view.reached ? view.at : -1);
+  if (view.hooks.run)
+    view.hooks.run(view);
+}
+
+// parsedSteps: the reads of one reader in a run's steps (by default the run on screen's), each
+// with its stored bytes (a string target) or number; only that reader's lines are parsed, once
+function parsedSteps(reader, steps = runSteps) {
+  if (!steps.lines)
+    steps.lines = steps.bytes ? decoder.decode(steps.bytes).split('\n') : [];
+  if (!steps.byReader.has(reader)) {
     const start = `{"reader":${JSON.stringify(reader)},`;
-    const own = JSON.parse(`[${runSteps.lines.filter((line) => line.startsWith(start)).join(',')}]`);
+    const own = JSON.parse(`[${steps.lines.filter((line) => line.startsWith(start)).join(',')}]`);
     for (const step of own)
       step.value = typeof step.stored === 'string' ? fromBase64(step.stored) : step.stored;
-    runSteps.byReader.set(reader, own);
+    steps.byReader.set(reader, own);
   }
-  return runSteps.byReader.get(reader);
+  return steps.byReader.get(reader);
 }
 
 // downloadSteps: the run's steps file, byte for byte as the program wrote it
@@ -78,18 +82,22 @@ for (const card of DATA.cards)
   for (const p of card.parts)
     p.text.split('\n').forEach((text, k) => SOURCE_LINES.set(p.line + k, { text, in: p.name }));
 
-// readAt: the read expression on a line of src/main.cpp: its text, the stream's name, and its
-// target's name with the number of subscripts it has (arr[i][j]: 2); found once a line
+// readAt: the read expression on a line of src/main.cpp (or of the lines of another program,
+// such as a mistake's): its text, the stream's name, and its target's name with the number of
+// subscripts it has (arr[i][j]: 2); found once a line
 const READS_AT = new Map();
-function readAt(line) {
-  if (!READS_AT.has(line))
-    READS_AT.set(line, readOn(line));
-  return READS_AT.get(line);
+function readAt(line, lines = SOURCE_LINES) {
+  if (!READS_AT.has(lines))
+    READS_AT.set(lines, new Map());
+  const found = READS_AT.get(lines);
+  if (!found.has(line))
+    found.set(line, readOn(line, lines));
+  return found.get(line);
 }
 
 // readOn: the read expression on a line, as readAt gives it
-function readOn(line) {
-  const source = SOURCE_LINES.get(line);
+function readOn(line, lines) {
+  const source = lines.get(line);
   const text = source ? source.text : '';
   const shift = /(\w+)\s*>>\s*(\w+)((?:\[\w+\])*)/.exec(text);
   const getline = /getline\(\s*(\w+)\s*,\s*(\w+)\s*\)/.exec(text);
@@ -103,9 +111,10 @@ function readOn(line) {
 // --- A reader's reads ------------------------------------------------------------------------
 
 // readsOf: the reads of one reader, each with where it stands in what is stored (its slot: a
-// variable, a list's entry or a grid's cell) and what it skipped and took of the file
-function readsOf(reader, bytes) {
-  const reads = parsedSteps(reader);
+// variable, a list's entry or a grid's cell) and what it skipped and took of the file; by
+// default in the run on screen and src/main.cpp, else in a run's steps and its program's lines
+function readsOf(reader, bytes, steps = runSteps, source = SOURCE_LINES) {
+  const reads = parsedSteps(reader, steps);
   let lines = 0;        // lines read from the file so far
   let lineStart = 0;    // where the latest line read from the file starts
   let lineText = null;  // that line as its string stream holds it
@@ -118,7 +127,7 @@ function readsOf(reader, bytes) {
     if (step.stream === 'string')
       lastString = k;
     step.lastString = lastString;
-    step.expr = readAt(step.line);
+    step.expr = readAt(step.line, source);
     const key = `${step.expr.in}:${step.expr.target}`;
     const done = filled.get(key) || 0;
     if (step.expr.subscripts === 0) {
@@ -201,14 +210,16 @@ function makeStepViews() {
 }
 
 // makeStepView: the step view of one reader's section, closed; its parts stay, their content
-// changes with each run and each step
-function makeStepView(part) {
-  const name = part.name;
+// changes with each run and each step.  A view of another program's run of the reader (a
+// mistake's) names itself by part.label, takes its steps from run() and reads its lines in
+// lines, and stays out of stepViews, which showSteps fills.
+function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
+  const name = part.label || part.name;
   const id = (what) => `steps-${name}-${what}`;
   const button = (label, attributes = {}) => element('button', { type: 'button', ...attributes }, label);
   const opener = button('Step through', { disabled: '' });
   const view = {
-    part, at: 0, reads: [], bytes: new Uint8Array(0), hooks: {}, reached: false, opener,
+    part, at: 0, reads: [], bytes: new Uint8Array(0), hooks: {}, reached: false, opener, run: run || (() => runSteps), lines,
     region: element('div', { class: 'stepview', role: 'region', 'aria-label': `The reads of ${name}`, tabindex: '-1', hidden: '' }),
     count: element('p', { class: 'step-count', id: id('count'), 'aria-live': 'polite' }),
     says: element('p', { class: 'step-says' }),
@@ -270,7 +281,8 @@ function makeStepView(part) {
       view.hooks.lamp(view, STATE_BITS[k]);
   }));
   part.output.addEventListener('click', (event) => openFromOutput(view, event));
-  stepViews.push(view);
+  if (!run)
+    stepViews.push(view);
   return view;
 }
 
@@ -285,7 +297,7 @@ function openSteps(view, k) {
     return;
   const opening = view.region.hidden;
   view.region.hidden = false;
-  if (opening || view.shownRun !== runSteps)
+  if (opening || view.shownRun !== view.run())
     fillView(view, k);
   else
     stepTo(view, k);
@@ -316,10 +328,11 @@ function stepByKey(view, event) {
 
 // fillView: the view made anew for the run on screen, at read k (or where it stood)
 function fillView(view, k) {
-  const snapshot = runSteps.files.find((f) => f.name === view.part.card.file);
-  view.shownRun = runSteps;
+  const steps = view.run();
+  const snapshot = steps.files.find((f) => f.name === view.part.card.file);
+  view.shownRun = steps;
   view.bytes = snapshot && !snapshot.missing ? snapshot.bytes : new Uint8Array(0);
-  view.reads = view.reached ? readsOf(view.part.name, view.bytes) : [];
+  view.reads = view.reached ? readsOf(view.part.name, view.bytes, steps, view.lines) : [];
   view.slider.max = String(Math.max(view.reads.length, 1));
   view.slider.disabled = view.reads.length === 0;
   fillBytes(view);
@@ -754,7 +767,8 @@ function changesOf(view, step) {
 // openFromOutput: a click on a word of the reader's output opens the read that stored it: an
 // entry's or a cell's, the single word's, or a count's
 function openFromOutput(view, event) {
-  if (!runSteps || !view.reached || getSelection().toString() !== '')
+  const steps = view.run();
+  if (!steps || !view.reached || getSelection().toString() !== '')
     return;
   const line = event.target.closest('.line');
   if (!line || !view.part.output.contains(line))
@@ -770,8 +784,9 @@ function openFromOutput(view, event) {
     return;
   const text = line.textContent.replace(/\n$/, '');
   const column = text.slice(0, offset).split('; ').length - 1;
-  if (view.shownRun !== runSteps || !view.reads.length)
-    view.reads = readsOf(view.part.name, (runSteps.files.find((f) => f.name === view.part.card.file) || {}).bytes || new Uint8Array(0));
+  if (view.shownRun !== steps || !view.reads.length)
+    view.reads = readsOf(view.part.name, (steps.files.find((f) => f.name === view.part.card.file) || {}).bytes || new Uint8Array(0),
+      steps, view.lines);
   const step = readForOutput(view.reads, row, column);
   if (step)
     openSteps(view, step.index);

@@ -1,0 +1,308 @@
+// mistakes.js: the classic mistakes, each run beside the reader it replaces, on the same files:
+// in each reader's section a choice of its mistakes (none at first; one at a time on the page,
+// as a link names one), and for the chosen one the two parts of the transcript side by side
+// with the lines where they differ marked, the mistake's whole transcript and exit status, its
+// step view and the read where the two part, the two sources side by side with the lines that
+// differ marked, and two ready-made cases.
+// The mistakes run after the program's own two runs, so that they never hold up its transcript.
+
+// For each mistake, a file of its reader where it shows and one where it does not, each with a
+// sentence of what to look for
+const MISTAKE_CASES = {
+  eof_loop: [
+    { bytes: 'one two\nthree\n', look: 'Look at the count: the mistake counts 4 entries, the last one empty, where the reader ' +
+      'counts 3. The read after three fails at the end of the file, and the loop counts it as a word.' },
+    { bytes: 'one two\nthree', look: 'Without the final line end, the read of three runs into the end of the file and sets eof, ' +
+      'so the loop stops in time: both count 3.' },
+  ],
+  eof_loop_lines: [
+    { bytes: 'x y\nz\n', look: 'Look at the row count: 3 with the mistake, its third row empty, where the reader has 2. The ' +
+      'getline after the last line fails, and the loop counts its empty line as a row.' },
+    { bytes: 'x y\nz', look: 'Without the final line end, the getline of z runs into the end of the file and sets eof: ' +
+      'both read 2 rows.' },
+  ],
+  no_clear: [
+    { bytes: 'a\nb\n', look: 'Look at the second row: with the mistake it has no words. The read that ended line 1 left the ' +
+      'string stream failed, and str() does not clear that.' },
+    { bytes: 'x y z\n', look: 'A file of one line fills the string stream only once, so both read x y z.' },
+  ],
+  getline_for_word: [
+    { bytes: 'apple pear\n', look: 'Look at the word: the mistake hands back the whole line, apple pear, where >> skips ' +
+      'whitespace and takes one word, apple.' },
+    { bytes: 'apple\n', look: 'With one word alone on line 1 the line is that word: both hand back apple.' },
+  ],
+  count_believed: [
+    { bytes: '5\na b c\n', look: 'Look at the count and standard error: the mistake hands back 5, two entries empty, and no ' +
+      'warning, where the reader warns that only 3 words were there and hands back 3.' },
+    { bytes: '3\nred green\nblue\n', look: 'A file that holds all the words it declares reads the same: 3 entries.' },
+  ],
+  cr_kept: [
+    { bytes: '0\r\nx\r\n', look: 'Look at the exit status: with CR LF line ends the mistake keeps the CR after the 0, refuses ' +
+      'the count with the bad-size message and ends the run, where the reader takes 0.' },
+    { bytes: '3\r\nred green\r\nblue\r\n', look: 'With a count other than 0, >> stops at the CR, so both read 3 words.' },
+  ],
+  no_open_check: [
+    { missing: true, look: 'Look at what follows the heading: with the file missing the reader ends the run with Nincs meg a ' +
+      'fajl, where the mistake prints 0 and an empty list, and the run goes on.' },
+    { bytes: 'one two\nthree\n', look: 'With the file there it opens, and both read its 3 words.' },
+  ],
+  getline_after_count: [
+    { bytes: '2 3\na b c\nd e f\n', look: 'Look at the rows: the mistake\'s first row is empty and its second is a b c. >> ' +
+      'leaves the rest of line 1 in the stream, and the first getline meets that rest.' },
+    { bytes: '0 5\n', look: 'With a row count of 0 no row is read: both print 0 and 5.' },
+  ],
+};
+
+// The sections' choices of mistakes, one for each reader that has any, made by makeMistakePanels
+const mistakePanels = [];
+
+// makeMistakePanels: in each reader's section that has mistakes, its choice of them, above the
+// reader's source
+function makeMistakePanels() {
+  for (const part of parts.filter((p) => p.card.file)) {
+    const own = DATA.mistakes.filter((m) => m.reader === part.name);
+    if (own.length > 0)
+      mistakePanels.push(makeMistakePanel(part, own));
+  }
+}
+
+// makeMistakePanel: a section's choice of its mistakes, and for each a body, hidden until it is
+// chosen
+function makeMistakePanel(part, mistakes) {
+  const id = `mistake-${part.name}`;
+  const select = element('select', { id },
+    element('option', { value: '' }, 'none'), ...mistakes.map((m) => element('option', { value: m.name }, m.name)));
+  const said = noticePlace();
+  const panel = { part, select, said, bodies: new Map() };
+  const box = element('div', { class: 'mistakes', role: 'group', 'aria-label': `Classic mistakes in ${part.name}` },
+    element('h3', {}, 'A classic mistake, run beside it'),
+    element('p', {}, `Each is ${part.name} with one mistake that learners make, which seems to work on the file they tried. ` +
+      'The one you choose runs on the same files, after each change, beside the reader.'),
+    element('p', { class: 'mistake-choice' }, element('label', { for: id }, 'Run beside it'), ' ', select),
+    said);
+  for (const mistake of mistakes) {
+    const body = makeMistakeBody(panel, mistake);
+    panel.bodies.set(mistake.name, body);
+    box.append(body.element);
+  }
+  select.addEventListener('change', () => {
+    // one mistake at a time, the one a link names
+    for (const other of mistakePanels.filter((p) => p !== panel && p.select.value !== '')) {
+      other.select.value = '';
+      showChoice(other);
+    }
+    showChoice(panel);
+    run();
+  });
+  part.source.before(box);
+  return panel;
+}
+
+// makeMistakeBody: what the page shows of one mistake in its reader's section
+function makeMistakeBody(panel, mistake) {
+  const part = panel.part;
+  const name = mistake.name;
+  const output = (label) => element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': label });
+  const body = {
+    mistake,
+    steps: null,
+    right: output(`Output of ${part.name}, beside ${name}`),
+    wrong: output(`Output of ${part.name} with ${name}`),
+    differs: element('p', { class: 'mistake-differs', 'aria-live': 'polite' }),
+    parting: element('p', { class: 'mistake-parting' }),
+    transcript: element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': 'Transcript with the mistake' }),
+    status: element('output', { class: 'mistake-status', id: `mistake-status-${name}` }),
+    lines: new Map(),
+  };
+  for (const p of mistake.parts)
+    p.text.split('\n').forEach((text, k) => body.lines.set(p.line + k, { text, in: p.name }));
+  const cases = MISTAKE_CASES[name] || [];
+  const caseItems = cases.map((c, k) => {
+    const label = `${name}: the case where it ${k === 0 ? 'shows' : 'does not show'}`;
+    const button = element('button', { type: 'button' }, `Load the case where ${name} ${k === 0 ? 'shows' : 'does not show'}`);
+    button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
+      bytes: c.missing ? null : utf8.encode(c.bytes) }, panel.said));
+    return element('li', {}, c.look, ' ', button);
+  });
+  const sources = element('div', { class: 'side-by-side mistake-sources' },
+    element('div', {}, element('h4', {}, `${part.name}, in src/main.cpp`), sourceLines(part.card.parts[0].text, `The source of ${part.name}`)),
+    element('div', {}, element('h4', {}, `With the mistake, in ${mistake.file}`), sourceLines(mistake.text, `The source of ${name}`)));
+  markSourceLines(sources);
+  body.element = element('div', { class: 'mistake', hidden: '' },
+    element('p', { class: 'mistake-about' }, element('strong', {}, name), `: ${mistake.about}`),
+    cases.length > 0 ? element('ul', { class: 'mistake-cases' }, ...caseItems) : '',
+    element('div', { class: 'side-by-side' },
+      element('div', {}, element('h4', {}, `What ${part.name} printed`), body.right),
+      element('div', {}, element('h4', {}, `What ${name} printed`), body.wrong)),
+    body.differs, body.parting,
+    element('h4', {}, `The whole transcript with ${name}`), body.transcript,
+    element('p', { class: 'status-line' }, element('label', { for: body.status.id }, 'Exit status with the mistake'), ' ', body.status),
+    sources);
+  body.view = makeStepView({ name: part.name, label: name, card: { file: part.card.file, parts: mistake.parts },
+    output: body.wrong, source: sources }, { run: () => body.steps, lines: body.lines });
+  return body;
+}
+
+// sourceLines: a source's text, one element a line, in a block named label
+function sourceLines(text, label) {
+  const block = element('pre', { class: 'source', tabindex: '0', role: 'region', 'aria-label': label });
+  for (const line of text.replace(/\n$/, '').split('\n'))
+    block.append(element('span', { class: 'src-line' }, `${line}\n`));
+  return block;
+}
+
+// markSourceLines: the lines of the two sources that the other does not have, marked: those
+// outside the longest sequence of lines that the two hold in the same order
+function markSourceLines(sources) {
+  const [left, right] = [...sources.querySelectorAll('.source')].map((b) => [...b.querySelectorAll('.src-line')]);
+  const a = left.map((l) => l.textContent.trimEnd());
+  const b = right.map((l) => l.textContent.trimEnd());
+  // longest[i][j]: the longest common subsequence of a from i and b from j
+  const longest = Array.from({ length: a.length + 1 }, () => new Array(b.length + 1).fill(0));
+  for (let i = a.length - 1; i >= 0; --i)
+    for (let j = b.length - 1; j >= 0; --j)
+      longest[i][j] = a[i] === b[j] ? longest[i + 1][j + 1] + 1 : Math.max(longest[i + 1][j], longest[i][j + 1]);
+  const keptA = new Set();
+  const keptB = new Set();
+  for (let i = 0, j = 0; i < a.length && j < b.length;) {
+    if (a[i] === b[j]) {
+      keptA.add(i++);
+      keptB.add(j++);
+    } else if (longest[i + 1][j] >= longest[i][j + 1]) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+  left.forEach((l, i) => l.classList.toggle('differs', !keptA.has(i)));
+  right.forEach((l, j) => l.classList.toggle('differs', !keptB.has(j)));
+}
+
+// showChoice: the body of the mistake chosen in a section shown, the others hidden
+function showChoice(panel) {
+  for (const [name, body] of panel.bodies)
+    body.element.hidden = name !== panel.select.value;
+}
+
+// chosenBody: the body of the mistake chosen in a section's panel, or null
+function chosenBody(panel) {
+  return panel.bodies.get(panel.select.value) || null;
+}
+
+// runMistakes: each chosen mistake run on the files of the program's run on screen, with its
+// reads recorded, and shown; none once stale() says that the files changed
+async function runMistakes(files, stale) {
+  for (const panel of mistakePanels) {
+    const body = chosenBody(panel);
+    if (!body || stale())
+      continue;
+    const result = await runOnce(files, true, body.mistake);
+    if (!stale())
+      showMistake(panel, body, result);
+  }
+}
+
+// forgetMistakeRuns: the files changed: the mistakes' exit statuses go until they run again
+function forgetMistakeRuns() {
+  for (const panel of mistakePanels)
+    for (const body of panel.bodies.values())
+      body.status.textContent = '';
+}
+
+// showMistake: a mistake's run beside its reader's in the run on screen: both parts with the
+// lines where they differ marked, its whole transcript, exit status and steps, and the read
+// where the two part
+function showMistake(panel, body, result) {
+  const reader = panel.part.name;
+  body.result = result;
+  fill(body.right, partOfRun(shown, reader));
+  fill(body.wrong, partOfRun(result, reader));
+  fill(body.transcript, chunksOf(result));
+  body.status.textContent = result.status === null ? '' : String(result.status);
+  const right = [...body.right.querySelectorAll('.line')];
+  const wrong = [...body.wrong.querySelectorAll('.line')];
+  const differ = [];
+  for (let k = 0; k < Math.max(right.length, wrong.length); ++k) {
+    const same = right[k] && wrong[k] && right[k].textContent === wrong[k].textContent;
+    for (const line of [right[k], wrong[k]].filter(Boolean))
+      line.classList.toggle('differs', !same);
+    if (!same)
+      differ.push(k + 1);
+  }
+  body.differs.textContent = right.length === 0 && wrong.length === 0
+    ? `Neither run reached ${reader}: the run ended before main called it.`
+    : differ.length === 0 ? `On these files the two parts are the same: ${body.mistake.name} does not show.`
+    : `${differ.length === 1 ? 'Line' : 'Lines'} ${names(differ.map(String))} of the two parts differ, marked with a bar.`;
+  body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
+  showRunIn(body.view);
+  showParting(panel, body);
+}
+
+// showMistakesAgain: each chosen mistake's run shown again, as the whitespace switch now marks
+// whitespace
+function showMistakesAgain() {
+  for (const panel of mistakePanels) {
+    const body = chosenBody(panel);
+    if (body && body.result && shown && body.result.files === shown.files)
+      showMistake(panel, body, body.result);
+  }
+}
+
+// partOfRun: the chunks of a run that reader's part of its transcript holds
+function partOfRun(result, reader) {
+  const chunks = chunksOf(result);
+  const text = chunks.map((chunk) => chunk.text).join('');
+  const starts = sectionStarts(text);
+  const k = starts.findIndex((start) => start.part.name === reader && !start.closing);
+  if (k < 0)
+    return [];
+  return sliceChunks(chunks, starts[k].at, k + 1 < starts.length ? starts[k + 1].at : text.length);
+}
+
+// showParting: the first read where the mistake's reads and the reader's part (what each read
+// took, stored, and the stream's state after it), with a button that steps both from there
+function showParting(panel, body) {
+  body.parting.textContent = '';
+  if (!runSteps || !body.steps.bytes)
+    return;
+  const right = parsedSteps(panel.part.name);
+  const wrong = parsedSteps(panel.part.name, body.steps);
+  const same = (a, b) => ['read', 'stream', 'from', 'to', 'stored', ...STATE_BITS].every((field) => a[field] === b[field]);
+  let k = 0;
+  while (k < right.length && k < wrong.length && same(right[k], wrong[k]))
+    ++k;
+  if (k === right.length && k === wrong.length) {
+    body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two part in what they make of them.`;
+    return;
+  }
+  const open = element('button', { type: 'button' }, 'Step through both from there');
+  open.addEventListener('click', () => {
+    openSteps(stepViewOf(panel.part.name), k);
+    openSteps(body.view, k);
+  });
+  body.parting.append(`They part at read ${k + 1}: the reader makes ${right.length} ${right.length === 1 ? 'read' : 'reads'}, ` +
+    `the mistake ${wrong.length}. `, open);
+}
+
+// mistakeProblem: what is wrong with the mistake's name in a link, '' when it is one
+function mistakeProblem(value) {
+  return DATA.mistakes.some((m) => m.name === value) ? '' :
+    `“${value.length > 40 ? `${value.slice(0, 40)}…` : value}” is not the name of one of the mistakes ` +
+    `(${DATA.mistakes.map((m) => m.name).join(', ') || 'this page has none'})`;
+}
+
+// chooseMistake: the mistake that a link names chosen in its reader's section, and none in the
+// others; what that did, in words
+function chooseMistake(name) {
+  for (const panel of mistakePanels) {
+    panel.select.value = panel.bodies.has(name) ? name : '';
+    showChoice(panel);
+  }
+  return `${name} runs beside ${DATA.mistakes.find((m) => m.name === name).reader}.`;
+}
+
+// chosenMistake: the mistake chosen, which a link to the files names; null when none
+function chosenMistake() {
+  const panel = mistakePanels.find((p) => p.select.value !== '');
+  return panel ? panel.select.value : null;
+}
