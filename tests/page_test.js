@@ -159,6 +159,12 @@ const outputOf = (page, reader) => page.getByRole('region', { name: `Output of $
 // sectionOf: the section of reader (or main)
 const sectionOf = (page, reader) => page.getByRole('region', { name: reader, exact: true });
 
+// noViolations: axe-core finds nothing on the page as it stands; where says when, in the message
+async function noViolations(page, where) {
+  const { violations } = await new AxeBuilder({ page }).analyze();
+  assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [], where);
+}
+
 test('the worked example, opened from disk', async () => {
   const page = await open();
   await shows(page, native());
@@ -552,9 +558,7 @@ test('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an 
       await shows(page, native(changes));
       for (const whitespace of [false, true]) {
         await page.getByLabel('Show whitespace').setChecked(whitespace);
-        const { violations } = await new AxeBuilder({ page }).analyze();
-        assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
-          `at ${viewport.width} px, whitespace ${whitespace ? 'on' : 'off'}`);
+        await noViolations(page, `at ${viewport.width} px, whitespace ${whitespace ? 'on' : 'off'}`);
       }
       await page.done();
     }
@@ -732,8 +736,7 @@ test('notices stand beside the control that caused them, are announced, and go w
     // a notice with its Undo, as axe-core sees it
     await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
     await byId('notice').getByRole('button', { name: 'Undo', exact: true }).waitFor();
-    const { violations } = await new AxeBuilder({ page }).analyze();
-    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+    await noViolations(page);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -1006,9 +1009,7 @@ test('the step view open: axe-core finds nothing at 1400 and at 360 px, and noth
       await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
       await page.keyboard.press('End');
     }
-    const { violations } = await new AxeBuilder({ page }).analyze();
-    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
-      `at ${viewport.width} px`);
+    await noViolations(page, `at ${viewport.width} px`);
     if (viewport.width === 360)
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
     await page.done();
@@ -1221,9 +1222,7 @@ test('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess 
     await reveal.click();
     assert.equal(await view.locator('.verdict.wrong').count(), 2);
     for (const when of ['shown wrong', 'asked for']) {
-      const { violations } = await new AxeBuilder({ page }).analyze();
-      assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
-        `at ${viewport.width} px, ${when}`);
+      await noViolations(page, `at ${viewport.width} px, ${when}`);
       await page.keyboard.press('ArrowRight');
     }
     if (viewport.width === 360)
@@ -1379,9 +1378,7 @@ test('a mistake shown, its step view open: axe-core finds nothing at 1400 and at
     await shownMistake(page).getByRole('region', { name: 'Transcript with the mistake', exact: true }).filter({ hasText: 'ZELVANOR' }).waitFor();
     await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
     await page.keyboard.press('End');
-    const { violations } = await new AxeBuilder({ page }).analyze();
-    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
-      `at ${viewport.width} px`);
+    await noViolations(page, `at ${viewport.width} px`);
     if (viewport.width === 360)
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
     await page.done();
