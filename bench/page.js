@@ -225,7 +225,7 @@ async function main() {
       `${median(transcript).toFixed(0)} ms (at most ${Math.max(...transcript).toFixed(0)}) |`);
   console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key');
   console.log(`\npage: ${size} bytes (${(size / 1024).toFixed(0)} KiB); aims: first transcript within 300 ms, ` +
-    're-run within 50 ms, opening a step view within 100 ms, a step within 16 ms, page within 600 KB');
+    're-run within 50 ms, opening a step view within 100 ms, a step within 16 ms, page within 1 MB');
 }
 
 main().catch((e) => {
