@@ -8,9 +8,10 @@
 // its event's timeStamp).  With PLAIN, a page built the same way from the program without its
 // reads recorded, the full-size runs of both; then, on the full-size inputs, the time to open
 // each grid's step view and to step in it (its script, style and layout, the layout forced by
-// reading a size).
+// reading a size).  With OTHER, another build of the page (such as one of an older commit), each
+// measure is taken of it too, right after the same measure of PAGE, in the same run.
 //
-//   node bench/page.js PAGE [CHROMIUM [PLAIN]]     (playwright-core found through NODE_PATH)
+//   node bench/page.js PAGE [CHROMIUM [PLAIN [OTHER]]]     (playwright-core found through NODE_PATH)
 'use strict';
 
 const fs = require('fs');
@@ -191,25 +192,33 @@ const timing = (times, digits) => `${median(times).toFixed(digits)} ms (at most 
 
 // main: copies the page alone into an empty folder, measures it there, and prints the tables
 async function main() {
-  const [pagePath, executablePath = '/usr/bin/chromium', plainPath] = process.argv.slice(2);
-  const { folder, url } = copied(pagePath);
+  const [pagePath, executablePath = '/usr/bin/chromium', plainPath, otherPath] = process.argv.slice(2);
+  const pages = [{ ...copied(pagePath), label: '', path: pagePath }]
+    .concat(otherPath ? [{ ...copied(otherPath), label: ', the other page', path: otherPath }] : []);
   const browser = await chromium.launch({ executablePath });
   const rows = [];
-  for (const [name, fragment] of [['worked example', ''], ['full-size inputs', `#${fullSize()}`]]) {
-    const { first, edits, steps } = await measure(browser, url + fragment);
-    rows.push(`| ${name} | ${timing(first, 0)} | ${timing(edits, 1)} | ${timing(steps, 1)} |`);
-  }
+  for (const [name, fragment] of [['worked example', ''], ['full-size inputs', `#${fullSize()}`]])
+    for (const page of pages) {
+      const { first, edits, steps } = await measure(browser, page.url + fragment);
+      rows.push(`| ${name}${page.label} | ${timing(first, 0)} | ${timing(edits, 1)} | ${timing(steps, 1)} |`);
+    }
   if (plainPath) {
     const plain = copied(plainPath);
     const { first, edits } = await measure(browser, `${plain.url}#${fullSize()}`, false);
     rows.push(`| full-size inputs, the program without its reads recorded | ${timing(first, 0)} | ${timing(edits, 1)} | |`);
     fs.rmSync(plain.folder, { recursive: true, force: true });
   }
-  const steps = await measureSteps(browser, `${url}#${fullSize()}`);
-  const bigRows = await measureBig(browser, url, folder);
+  const steps = {};
+  const bigRows = {};
+  for (const page of pages) {
+    for (const [reader, t] of Object.entries(await measureSteps(browser, `${page.url}#${fullSize()}`)))
+      steps[reader + page.label] = t;
+    for (const [view, t] of Object.entries(await measureBig(browser, page.url, page.folder)))
+      bigRows[view + page.label] = t;
+  }
   await browser.close();
-  fs.rmSync(folder, { recursive: true, force: true });
-  const size = fs.statSync(pagePath).size;
+  for (const page of pages)
+    fs.rmSync(page.folder, { recursive: true, force: true });
   console.log(`Medians of ${ROUNDS} rounds each, headless Chromium, the page opened from disk.\n`);
   console.log('| files | navigation to the first transcript | key to the new transcript | key to its steps |');
   console.log('| --- | ---: | ---: | ---: |');
@@ -224,8 +233,12 @@ async function main() {
     console.log(`| ${view} | ${median(painted).toFixed(1)} ms (at most ${Math.max(...painted).toFixed(1)}) | ` +
       `${median(transcript).toFixed(0)} ms (at most ${Math.max(...transcript).toFixed(0)}) |`);
   console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key');
-  console.log(`\npage: ${size} bytes (${(size / 1024).toFixed(0)} KiB); aims: first transcript within 300 ms, ` +
-    're-run within 50 ms, opening a step view within 100 ms, a step within 16 ms, page within 1 MB');
+  for (const page of pages) {
+    const size = fs.statSync(page.path).size;
+    console.log(`\npage${page.label}: ${size} bytes (${(size / 1024).toFixed(0)} KiB)`);
+  }
+  console.log('\naims: first transcript within 300 ms, re-run within 50 ms, opening a step view within 100 ms, ' +
+    'a step within 16 ms, page within 1 MB');
 }
 
 main().catch((e) => {

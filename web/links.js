@@ -1,25 +1,31 @@
 // links.js: links that carry the files: the part after "#", read whole before anything changes,
 // opening one, and copying it
 
-// The names a link may hold beside the files, each at most once: for each, the check of its
-// value (what is wrong with it, or '' when nothing is), what opening it does (said in words),
-// and its value on screen now (null: the link leaves it out)
-const LINK_EXTRAS = {
-  predict: { check: readerProblem, open: predictFrom, now: predicting },
-  mistake: { check: mistakeProblem, open: chooseMistake, now: chosenMistake },
-};
+import { fromBase64url, toBase64url } from './bytes.js';
+import { $ } from './dom.js';
+import { replaceFiles } from './editors.js';
+import { files, setFile } from './files.js';
+import { say } from './notices.js';
+import { names } from './words.js';
 
-// readerProblem: what is wrong with a reader's name in a link, '' when it is one
-function readerProblem(value) {
-  return files.some((f) => f.reader === value) ? '' :
-    `“${value.length > 40 ? `${value.slice(0, 40)}…` : value}” is not the name of one of the five readers ` +
-    `(${files.map((f) => f.reader).join(', ')})`;
+// Whether the page was opened from disk, where its address names a file on one machine only
+export const fromDisk = location.protocol === 'file:';
+
+// The names a link may hold beside the files, each at most once, in the order a link puts them
+// after the files, each added by its feature (addLinkExtra)
+const LINK_EXTRAS = {};
+
+// addLinkExtra: a name that a link may hold beside the files: check(value) says what is wrong
+// with its value ('' when nothing is), open(value) does what it asks and says that in words,
+// and now() is its value on screen now (null: the link leaves it out)
+export function addLinkExtra(name, extra) {
+  LINK_EXTRAS[name] = extra;
 }
 
 // fragmentOf: the part after "#" of a link that carries changes (each file that is not its
 // sample): NAME=its bytes in base64url, or NAME=- for a missing file, then the names beside the
 // files that have a value on screen, joined by "&"
-function fragmentOf(changes) {
+export function fragmentOf(changes) {
   const extras = Object.entries(LINK_EXTRAS).map(([name, extra]) => [name, extra.now()]).filter(([, value]) => value !== null);
   return changes.map((c) => `${c.name}=${c.bytes ? toBase64url(c.bytes) : '-'}`)
     .concat(extras.map(([name, value]) => `${name}=${value}`)).join('&');
@@ -63,7 +69,7 @@ function readLink(fragment) {
 }
 
 // applyLink: the files as changes have them, the others their samples
-function applyLink(changes) {
+export function applyLink(changes) {
   files.forEach((file) => setFile(file, file.sample));
   for (const { name, bytes } of changes) {
     const file = files.find((f) => f.name === name);
@@ -76,7 +82,7 @@ function applyLink(changes) {
 
 // openLink: the files of a link's part after "#" on screen, said in place (where names where
 // the link came from), or, when any of it is wrong, nothing changed and what is wrong said
-function openLink(fragment, place, where) {
+export function openLink(fragment, place, where) {
   const link = readLink(fragment);
   if (link.problem) {
     say(place, `${where} holds a link that can't be opened, so nothing changed: ${link.problem}.`, 'paste');
@@ -91,7 +97,7 @@ function openLink(fragment, place, where) {
 }
 
 // openPasted: opens the link in the Paste a link field, or its part after "#"
-function openPasted() {
+export function openPasted() {
   const pasted = $('paste').value.trim();
   if (pasted === '') {
     say($('paste-notice'), 'The field is empty: paste a link into it, or its part after #, then open it.', 'paste');
@@ -102,7 +108,7 @@ function openPasted() {
 
 // copyLink: puts the link to the files on screen on the clipboard, or selects it for copying;
 // from a page opened from disk, only its part after "#"; where there is none, says why
-function copyLink() {
+export function copyLink() {
   const field = $('link');
   const place = $('copy-notice');
   if (field.value === '') {

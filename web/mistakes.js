@@ -5,6 +5,21 @@
 // step view and the read where the two part, the two sources side by side with the lines that
 // differ marked, and two ready-made cases.
 // The mistakes run after the program's own two runs, so that they never hold up its transcript.
+// A link names the one chosen (mistake=NAME).
+
+import { utf8 } from './bytes.js';
+import { loadCase } from './cases.js';
+import { DATA } from './data.js';
+import { element } from './dom.js';
+import { addLinkExtra } from './links.js';
+import { noticePlace } from './notices.js';
+import { parts } from './parts.js';
+import { run, runOnce } from './run.js';
+import {
+  STATE_BITS, hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, stepViewOf, stepsOfRun,
+} from './stepview.js';
+import { chunksOf, fill, sectionStarts, shownRun, sliceChunks } from './transcript.js';
+import { names } from './words.js';
 
 // For each mistake, a file of its reader where it shows and one where it does not, each with a
 // sentence of what to look for
@@ -57,13 +72,14 @@ const MISTAKE_CASES = {
 const mistakePanels = [];
 
 // makeMistakePanels: in each reader's section that has mistakes, its choice of them, above the
-// reader's source
-function makeMistakePanels() {
+// reader's source; and the name mistake= of the links
+export function makeMistakePanels() {
   for (const part of parts.filter((p) => p.card.file)) {
     const own = DATA.mistakes.filter((m) => m.reader === part.name);
     if (own.length > 0)
       mistakePanels.push(makeMistakePanel(part, own));
   }
+  addLinkExtra('mistake', { check: mistakeProblem, open: chooseMistake, now: chosenMistake });
 }
 
 // makeMistakePanel: a section's choice of its mistakes, and for each a body, hidden until it is
@@ -191,7 +207,7 @@ function chosenBody(panel) {
 
 // runMistakes: each chosen mistake run on the files of the program's run on screen, with its
 // reads recorded, and shown; none once stale() says that the files changed
-async function runMistakes(files, stale) {
+export async function runMistakes(files, stale) {
   for (const panel of mistakePanels) {
     const body = chosenBody(panel);
     if (!body || stale())
@@ -203,7 +219,7 @@ async function runMistakes(files, stale) {
 }
 
 // forgetMistakeRuns: the files changed: the mistakes' exit statuses go until they run again
-function forgetMistakeRuns() {
+export function forgetMistakeRuns() {
   for (const panel of mistakePanels)
     for (const body of panel.bodies.values())
       body.status.textContent = '';
@@ -215,7 +231,7 @@ function forgetMistakeRuns() {
 function showMistake(panel, body, result) {
   const reader = panel.part.name;
   body.result = result;
-  fill(body.right, partOfRun(shown, reader));
+  fill(body.right, partOfRun(shownRun(), reader));
   fill(body.wrong, partOfRun(result, reader));
   fill(body.transcript, chunksOf(result));
   body.status.textContent = result.status === null ? '' : String(result.status);
@@ -233,17 +249,17 @@ function showMistake(panel, body, result) {
     ? `Neither run reached ${reader}: the run ended before main called it.`
     : differ.length === 0 ? `On these files the two parts are the same: ${body.mistake.name} does not show.`
     : `${differ.length === 1 ? 'Line' : 'Lines'} ${names(differ.map(String))} of the two parts differ, marked with a bar.`;
-  body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
+  body.steps = stepsOfRun(result);
   showRunIn(body.view);
   showParting(panel, body);
 }
 
 // showMistakesAgain: each chosen mistake's run shown again, as the whitespace switch now marks
 // whitespace
-function showMistakesAgain() {
+export function showMistakesAgain() {
   for (const panel of mistakePanels) {
     const body = chosenBody(panel);
-    if (body && body.result && shown && body.result.files === shown.files)
+    if (body && body.result && shownRun() && body.result.files === shownRun().files)
       showMistake(panel, body, body.result);
   }
 }
@@ -263,7 +279,7 @@ function partOfRun(result, reader) {
 // took, stored, and the stream's state after it), with a button that steps both from there
 function showParting(panel, body) {
   body.parting.textContent = '';
-  if (!runSteps || !body.steps.bytes)
+  if (!hasSteps() || !body.steps.bytes)
     return;
   const right = parsedSteps(panel.part.name);
   const wrong = parsedSteps(panel.part.name, body.steps);

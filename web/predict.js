@@ -2,23 +2,42 @@
 // read did until the learner has said where the stream will stand after it (a click on the
 // file's bytes or its end mark, or the position typed) and which state bits will be set (the
 // lamps, toggled); Show the read then shows the read and marks apart what was right and what
-// not, and a score per reader counts both, until the files change
+// not, and a score per reader counts both, until the files change.  It hooks into the step
+// views (stepview.js) and names its section in the links to the files (predict=READER).
+
+import { element } from './dom.js';
+import { snapshot } from './editors.js';
+import { files, sameFiles } from './files.js';
+import { addLinkExtra } from './links.js';
+import { parts } from './parts.js';
+import { keep } from './saving.js';
+import {
+  STATE_BITS, addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, openSteps,
+  placeMark, shownStep, stepTo, stepViewOf,
+} from './stepview.js';
 
 // The state bits a guess sets; good is set exactly when none of them is
 const GUESS_BITS = ['eof', 'fail', 'bad'];
 
+// Predict first of each step view, by the view, in the order of the sections
+const predictions = new Map();
+
 // makePredictions: the Predict first switch in each reader's section, beside its Step through
-// button, and the part of its step view that takes the guesses and keeps the score
-function makePredictions() {
-  stepViews.forEach(makePrediction);
+// button, and the part of its step view that takes the guesses and keeps the score; and the
+// name predict= of the links
+export function makePredictions() {
+  for (const part of parts.filter((p) => p.card.file))
+    makePrediction(part.name, stepViewOf(part.name));
+  addLinkExtra('predict', { check: readerProblem, open: predictFrom, now: predicting });
 }
 
-// makePrediction: Predict first for one step view; each read's guess is kept by its index
-// ({ at: a byte offset or null, bits: { eof, fail, bad } or null, shown }) until the files change
-function makePrediction(view) {
-  const id = `predict-${view.part.name}`;
+// makePrediction: Predict first for the step view of a reader; each read's guess is kept by its
+// index ({ at: a byte offset or null, bits: { eof, fail, bad } or null, shown }) until the files
+// change
+function makePrediction(reader, view) {
+  const id = `predict-${reader}`;
   const p = {
-    on: false, guesses: new Map(), files: null, opening: false,
+    reader, on: false, guesses: new Map(), files: null, opening: false,
     box: element('input', { type: 'checkbox', id: `${id}-on` }),
     panel: element('div', { class: 'predict', hidden: '' }),
     ask: element('p', { class: 'predict-ask', 'aria-live': 'polite' }),
@@ -27,13 +46,13 @@ function makePrediction(view) {
     score: element('p', { class: 'predict-score', 'aria-live': 'polite' }),
     bar: element('span', { class: 'guess-cursor', 'aria-hidden': 'true' }),
   };
-  view.predict = p;
-  view.opener.parentElement.append(' ', element('label', { class: 'switch predict-switch', for: p.box.id }, p.box, ' Predict first'));
+  predictions.set(view, p);
+  addBesideOpener(view, ' ', element('label', { class: 'switch predict-switch', for: p.box.id }, p.box, ' Predict first'));
   p.panel.append(p.ask,
     element('p', { class: 'predict-guess' }, element('label', { for: p.field.id }, 'Your guess of the position'), ' ', p.field,
       ' ', p.reveal),
     p.score);
-  view.says.before(p.panel);
+  addAboveRead(view, p.panel);
   showScore(view);
 
   p.box.addEventListener('change', () => {
@@ -48,58 +67,66 @@ function makePrediction(view) {
     }
   });
   p.reveal.addEventListener('click', () => showRead(view));
-  view.hooks.show = showPrediction;
-  view.hooks.byte = guessByte;
-  view.hooks.lamp = guessLamp;
-  view.hooks.run = predictionsOfRun;
+  hookInto(view, { show: showPrediction, byte: guessByte, lamp: guessLamp, run: predictionsOfRun });
+}
+
+// readerProblem: what is wrong with a reader's name in a link, '' when it is one
+function readerProblem(value) {
+  return files.some((f) => f.reader === value) ? '' :
+    `“${value.length > 40 ? `${value.slice(0, 40)}…` : value}” is not the name of one of the five readers ` +
+    `(${files.map((f) => f.reader).join(', ')})`;
+}
+
+// showAgain: the read on screen shown again, where the view is open and holds reads
+function showAgain(view) {
+  const step = shownStep(view);
+  if (isOpen(view) && step)
+    stepTo(view, step.index);
 }
 
 // setPredicting: Predict first on or off in a section, the read on screen shown as it says
 function setPredicting(view, on) {
-  const p = view.predict;
+  const p = predictions.get(view);
   p.on = on;
   p.box.checked = on;
   p.panel.hidden = !on;
-  if (!view.region.hidden && view.reads.length > 0)
-    stepTo(view, view.at);
+  showAgain(view);
 }
 
 // predictFrom: a link's predict=READER: that section predicts, its score starts again, and its
 // step view opens at the first read as soon as the run's steps are there; what that did, in words
 function predictFrom(reader) {
   const view = stepViewOf(reader);
-  view.predict.files = null;
-  view.predict.opening = true;
+  const p = predictions.get(view);
+  p.files = null;
+  p.opening = true;
   setPredicting(view, true);
   return `${reader} is in Predict first, its step view at the first read.`;
 }
 
 // predicting: the first reader in Predict first, which a link to the files names; null when none
 function predicting() {
-  const view = stepViews.find((v) => v.predict.on);
-  return view ? view.part.name : null;
+  const p = [...predictions.values()].find((q) => q.on);
+  return p ? p.reader : null;
 }
 
 // predictionsOfRun: the steps of a new run are on screen: on other files than the guesses were
 // made on, the guesses and the score start again; a view that a link put in Predict first opens
-function predictionsOfRun(view) {
-  const p = view.predict;
-  if (!p.files || !sameFiles(p.files, runSteps.files)) {
-    p.files = runSteps.files;
+function predictionsOfRun(view, runFiles) {
+  const p = predictions.get(view);
+  if (!p.files || !sameFiles(p.files, runFiles)) {
+    p.files = runFiles;
     p.guesses.clear();
     showScore(view);
-    if (!view.region.hidden && view.reads.length > 0)
-      stepTo(view, view.at);
+    showAgain(view);
   }
-  if (p.opening && view.reached) {
+  if (p.opening && openSteps(view, 0))
     p.opening = false;
-    openSteps(view, 0);
-  }
 }
 
 // guessOf: the guess for read k, made empty when there is none yet
 function guessOf(view, k) {
-  const p = view.predict;
+  const p = predictions.get(view);
   if (!p.guesses.has(k))
     p.guesses.set(k, { at: null, bits: null, shown: false });
   return p.guesses.get(k);
@@ -107,21 +134,21 @@ function guessOf(view, k) {
 
 // openGuess: the guess for the read on screen while it can still change, else null
 function openGuess(view) {
-  if (!view.predict.on || view.reads.length === 0)
+  const step = shownStep(view);
+  if (!predictions.get(view).on || !step)
     return null;
-  const guess = guessOf(view, view.at);
+  const guess = guessOf(view, step.index);
   return guess.shown ? null : guess;
 }
 
 // guessByte: a click on the file's bytes marks the byte clicked as where the stream will stand
 // (the end mark: the end of the file); taken only while the read's outcome is hidden
-function guessByte(view, at, event) {
+function guessByte(view, at) {
   const guess = openGuess(view);
   if (!guess)
     return false;
-  const piece = event && event.target.closest('[data-at]');
-  guess.at = at < view.bytes.length && piece ? byteUnder(view, piece, event.clientX, event.clientY) : at;
-  stepTo(view, view.at);
+  guess.at = at;
+  stepTo(view, shownStep(view).index);
   return true;
 }
 
@@ -130,10 +157,10 @@ function guessTyped(view) {
   const guess = openGuess(view);
   if (!guess)
     return;
-  const typed = view.predict.field.value.trim();
+  const typed = predictions.get(view).field.value.trim();
   const at = typed === '' ? NaN : Number(typed);
-  guess.at = Number.isInteger(at) && at >= 0 && at <= view.bytes.length ? at : null;
-  stepTo(view, view.at);
+  guess.at = Number.isInteger(at) && at >= 0 && at <= fileLength(view) ? at : null;
+  stepTo(view, shownStep(view).index);
 }
 
 // guessLamp: a lamp toggled: good sets none of the other bits; eof, fail and bad each turn on
@@ -148,7 +175,7 @@ function guessLamp(view, bit) {
   else
     bits[bit] = guess.bits ? !bits[bit] : true;
   guess.bits = bits;
-  stepTo(view, view.at);
+  stepTo(view, shownStep(view).index);
 }
 
 // showRead: the read on screen shown, once position and state are guessed, and the guess scored
@@ -156,29 +183,29 @@ function showRead(view) {
   const guess = openGuess(view);
   if (!guess || guess.at === null || guess.bits === null)
     return;
-  const step = view.reads[view.at];
+  const step = shownStep(view);
   guess.shown = true;
   guess.position = guess.at === step.to;
   guess.state = GUESS_BITS.every((b) => guess.bits[b] === step[b]);
-  stepTo(view, view.at);
+  stepTo(view, step.index);
   showScore(view);
-  view.region.focus();  // the button is off now; ← and → go on from the view
+  focusView(view);  // the button is off now; ← and → go on from the view
 }
 
 // showPrediction: stepTo's hook: with Predict first, the guess on screen (the bar where it
 // puts the stream, the lamps it lights) and the outcome hidden (false) until the read is
 // shown; once shown, the read with each lamp and the position marked right or wrong
 function showPrediction(view, step) {
-  const p = view.predict;
+  const p = predictions.get(view);
   removeBar(p);
-  view.lamps.forEach((lamp) => lamp.classList.remove('guess-right', 'guess-wrong'));
+  STATE_BITS.forEach((bit) => lampOf(view, bit).classList.remove('guess-right', 'guess-wrong'));
   p.panel.hidden = !p.on;
-  view.region.classList.toggle('predicting', p.on);
+  markView(view, 'predicting', p.on);
   if (!p.on)
     return true;
   const guess = guessOf(view, step.index);
-  placeBar(view, guess.at);
-  p.field.max = String(view.bytes.length);
+  placeMark(view, guess.at, p.bar);
+  p.field.max = String(fileLength(view));
   if (document.activeElement !== p.field)
     p.field.value = guess.at === null ? '' : String(guess.at);
   p.field.readOnly = guess.shown;
@@ -186,12 +213,12 @@ function showPrediction(view, step) {
   p.ask.textContent = '';
   p.bar.classList.remove('right', 'wrong');
   if (!guess.shown) {
-    STATE_BITS.forEach((bit, b) => view.lamps[b].setAttribute('aria-pressed', String(guess.bits !== null && bitOf(guess.bits, bit))));
+    STATE_BITS.forEach((bit) => lampOf(view, bit).setAttribute('aria-pressed', String(guess.bits !== null && bitOf(guess.bits, bit))));
     p.ask.textContent = askFor(view, guess);
     return false;
   }
   p.bar.classList.add(guess.position ? 'right' : 'wrong');
-  STATE_BITS.forEach((bit, b) => view.lamps[b].classList.add(bitOf(guess.bits, bit) === step[bit] ? 'guess-right' : 'guess-wrong'));
+  STATE_BITS.forEach((bit) => lampOf(view, bit).classList.add(bitOf(guess.bits, bit) === step[bit] ? 'guess-right' : 'guess-wrong'));
   p.ask.append(verdict(guess.position, guess.position ? `Position right: byte ${step.to}.` :
     `Position wrong: you said byte ${guess.at}; the stream stands at byte ${step.to}.`), ' ',
   verdict(guess.state, guess.state ? `State right: ${bitsWords(step)}.` :
@@ -218,14 +245,14 @@ function bitsWords(bits) {
 // askFor: what the learner is asked for the read on screen, and what they have said so far
 function askFor(view, guess) {
   const where = guess.at === null ? null :
-    guess.at === view.bytes.length ? 'at the end of the file' : `before byte ${guess.at}`;
+    guess.at === fileLength(view) ? 'at the end of the file' : `before byte ${guess.at}`;
   if (where === null && guess.bits === null)
     return 'Before you see it: where will the stream stand after this read? Click the byte it will stand before ' +
-      `(or the end mark after the last byte), or type its position, 0 to ${view.bytes.length}; then light the lamps ` +
+      `(or the end mark after the last byte), or type its position, 0 to ${fileLength(view)}; then light the lamps ` +
       'of its state after the read, and Show the read.';
   if (where === null)
     return `Your guess: ${bitsWords(guess.bits)}. Now mark where the stream will stand: click a byte or the end mark, ` +
-      `or type its position, 0 to ${view.bytes.length}.`;
+      `or type its position, 0 to ${fileLength(view)}.`;
   if (guess.bits === null)
     return `Your guess: the stream stands ${where}. Now light the lamps of its state after the read (good, or the bits it sets).`;
   return `Your guess: the stream stands ${where}, ${bitsWords(guess.bits)}. Show the read when you are ready.`;
@@ -233,53 +260,11 @@ function askFor(view, guess) {
 
 // showScore: the score of the reads shown so far
 function showScore(view) {
-  const shown = [...view.predict.guesses.values()].filter((g) => g.shown);
+  const p = predictions.get(view);
+  const shown = [...p.guesses.values()].filter((g) => g.shown);
   const n = shown.length;
-  view.predict.score.textContent = `Score: position right ${shown.filter((g) => g.position).length} of ${n}, ` +
+  p.score.textContent = `Score: position right ${shown.filter((g) => g.position).length} of ${n}, ` +
     `state right ${shown.filter((g) => g.state).length} of ${n}`;
-}
-
-// --- The guessed position in the file's bytes ---------------------------------------------------
-
-// placeBar: the guess's bar before byte at of the file, where that byte is on screen (the end of
-// the file: before the end mark)
-function placeBar(view, at) {
-  const bar = view.predict.bar;
-  if (at === null || !view.window || at < view.window.from || at > view.window.to)
-    return;
-  if (at === view.bytes.length) {
-    if (view.end)
-      view.end.before(bar);
-    return;
-  }
-  const k = lowerBound(view.pieceStarts, at + 1) - 1;
-  if (k < 0 || at >= view.window.to)
-    return;
-  const piece = view.pieces[k];
-  const start = view.pieceStarts[k];
-  if (at === start) {
-    piece.before(bar);
-    return;
-  }
-  let chars = 0;
-  let byte = start;
-  for (const unit of unitsOf(view, piece)) {
-    if (byte + unit.bytes > at)
-      break;
-    byte += unit.bytes;
-    chars += unit.chars;
-  }
-  const walker = document.createTreeWalker(piece, NodeFilter.SHOW_TEXT);
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (chars < node.data.length) {
-      if (chars === 0 && node.parentElement !== piece)
-        node.parentElement.before(bar);  // before a marked byte's element, and its mark
-      else
-        node.splitText(chars).before(bar);
-      return;
-    }
-    chars -= node.data.length;
-  }
 }
 
 // removeBar: the guess's bar off the screen, the text it split joined again
@@ -289,52 +274,4 @@ function removeBar(p) {
     return;
   p.bar.remove();
   parent.normalize();
-}
-
-// unitsOf: each character of a piece of the file's bytes as it is on screen: its length in the
-// text (a character beyond U+FFFF takes 2) and its bytes (a sequence that is not UTF-8 is one
-// U+FFFD)
-function unitsOf(view, piece) {
-  const from = Number(piece.dataset.at);
-  const to = view.cuts[lowerBound(view.cuts, from) + 1];
-  const units = [];
-  for (const part of utf8Pieces(view.bytes.subarray(from, to))) {
-    if (part.bad)
-      units.push({ chars: 1, bytes: part.bad.length });
-    else
-      for (const c of part.text)
-        units.push({ chars: c.length, bytes: utf8.encode(c).length });
-  }
-  return units;
-}
-
-// byteUnder: the byte of the file whose character on screen, in piece, holds the point x, y;
-// a marked whitespace byte by the whole of its mark.  The piece's first byte when none does.
-function byteUnder(view, piece, x, y) {
-  const nodes = [];
-  const walker = document.createTreeWalker(piece, NodeFilter.SHOW_TEXT);
-  for (let node = walker.nextNode(); node; node = walker.nextNode())
-    nodes.push(node);
-  const range = document.createRange();
-  let byte = Number(piece.dataset.at);
-  let n = 0;
-  let offset = 0;
-  for (const unit of unitsOf(view, piece)) {
-    while (n < nodes.length && offset >= nodes[n].data.length) {
-      ++n;
-      offset = 0;
-    }
-    if (n === nodes.length)
-      break;
-    const node = nodes[n];
-    const marked = node.parentElement !== piece && node.parentElement.matches('.ws:not(.sp)');
-    range.setStart(node, offset);
-    range.setEnd(node, offset + unit.chars);
-    const box = (marked ? node.parentElement : range).getBoundingClientRect();
-    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
-      return byte;
-    offset += unit.chars;
-    byte += unit.bytes;
-  }
-  return Number(piece.dataset.at);
 }

@@ -1,15 +1,18 @@
 // saving.js: the files kept across a reload: in the page's address where they fit in one that
 // the browser reopens, else in the browser's own storage for this page, up to KEPT_MOST bytes
 
+import { sameBytes } from './bytes.js';
+import { $ } from './dom.js';
+import { replaceFiles } from './editors.js';
+import { files } from './files.js';
+import { applyLink, fragmentOf, fromDisk, openLink } from './links.js';
+
 // The longest address the page writes.  Chromium reopens one of up to 2 MiB (2,097,152
 // characters) and drops a longer one at a reload; half of that leaves room for a browser that
 // takes less, and for a link pasted into a mail.
 const ADDRESS_MOST = 1000 * 1000;
 // The most bytes of files the browser's storage keeps for a reload
 const KEPT_MOST = 10 * 1000 * 1000;
-
-// Whether the page was opened from disk, where its address names a file on one machine only
-const fromDisk = location.protocol === 'file:';
 
 let database = null;
 // Whether the browser's storage holds files for this page
@@ -34,7 +37,7 @@ function storage() {
 
 // stored: what the browser's storage keeps for this page (the files that are not their
 // samples, name and bytes, null for a missing file), or null
-async function stored() {
+export async function stored() {
   const db = await storage();
   if (!db)
     return null;
@@ -75,7 +78,7 @@ async function store(changes) {
 // keep: the files of a snapshot kept for a reload, in the address or in the browser's storage,
 // and the link to them in its field; a sentence beside the link says where they are kept when
 // that is not the address
-async function keep(snapshot) {
+export async function keep(snapshot) {
   const changes = snapshot.filter((f, i) => f.missing || !sameBytes(f.bytes, files[i].sample))
     .map((f) => ({ name: f.name, bytes: f.missing ? null : f.bytes }));
   const page = location.href.split('#')[0];
@@ -107,7 +110,7 @@ async function keep(snapshot) {
 
 // reopen: the files the page's address carries, or else those the browser's storage kept for
 // this page (kept: what stored() gave), said beside the link controls; whether there were any
-async function reopen(kept) {
+export async function reopen(kept) {
   if (location.hash.length > 1)
     return openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address');
   const changes = await kept;

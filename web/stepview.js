@@ -2,10 +2,17 @@
 // file's bytes with what the read skipped and stored and where the stream stands, the reader's
 // source at the read's line, what is stored so far, the stream's state bits and the reader's
 // messages), clicks on the output and on the file that open a read, and the run's steps file
-// to download.  The program writes one JSON line a read into STEPS_FILE (trace/steps.h).
+// to download.  The program writes one JSON line a read into its steps file (trace/steps.h),
+// which a recording run hands over (run.js).  Other modes hook into a view (Predict first) or
+// make views of their own (the mistakes) through the functions this file exports.
 
-const STEPS_FILE = '/steps.jsonl';
-const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
+import { decoder, fromBase64, utf8, utf8Pieces } from './bytes.js';
+import { DATA } from './data.js';
+import { $, element } from './dom.js';
+import { appendBytes } from './marks.js';
+import { parts } from './parts.js';
+
+export const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
 const WHITESPACE_BYTES = [32, 9, 10, 11, 12, 13];
 const BYTE_NAMES = { 32: ['blank', 'blanks'], 9: ['tab', 'tabs'], 10: ['line end', 'line ends'],
   11: ['vertical tab', 'vertical tabs'], 12: ['form feed', 'form feeds'], 13: ['CR', 'CRs'] };
@@ -20,41 +27,43 @@ let runSteps = null;
 // handlers).
 const stepViews = [];
 
-// stepsOf: the steps file a run left in module's file system, as bytes; null when none
-function stepsOf(module) {
-  try {
-    return module.FS.readFile(STEPS_FILE);
-  } catch (e) {
-    return null;
-  }
-}
-
 // forgetSteps: a run has started: the steps on screen are no longer those of the exit status
-function forgetSteps() {
+export function forgetSteps() {
   $('download-steps').disabled = true;
 }
 
 // showSteps: the steps of a run that is now on screen, in the download and in every view
-function showSteps(result) {
-  runSteps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
+export function showSteps(result) {
+  runSteps = stepsOfRun(result);
   $('download-steps').disabled = result.steps === null;
   stepViews.forEach(showRunIn);
 }
 
+// stepsOfRun: the steps of a run (what runOnce gave, recording) as the views read them: its steps
+// file, its files, and its reads parsed reader by reader when first needed (parsedSteps)
+export function stepsOfRun(result) {
+  return { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
+}
+
+// hasSteps: whether a run's steps are on screen
+export function hasSteps() {
+  return runSteps !== null;
+}
+
 // showRunIn: a view after a new run of its own: open only where the run reached its reader, and
 // made anew where it is open
-function showRunIn(view) {
+export function showRunIn(view) {
   view.reached = view.part.output.textContent !== '';
   view.opener.disabled = !view.reached;
   if (!view.region.hidden)
     fillView(view, view.reached ? view.at : -1);
   if (view.hooks.run)
-    view.hooks.run(view);
+    view.hooks.run(view, view.run().files);
 }
 
 // parsedSteps: the reads of one reader in a run's steps (by default the run on screen's), each
 // with its stored bytes (a string target) or number; only that reader's lines are parsed, once
-function parsedSteps(reader, steps = runSteps) {
+export function parsedSteps(reader, steps = runSteps) {
   if (!steps.lines)
     steps.lines = steps.bytes ? decoder.decode(steps.bytes).split('\n') : [];
   if (!steps.byReader.has(reader)) {
@@ -204,7 +213,7 @@ function lastStore(reads, key) {
 
 // makeStepViews: a step view, closed, in each reader's section, its Step through button beside
 // the output, and the download of the run's steps
-function makeStepViews() {
+export function makeStepViews() {
   parts.filter((p) => p.card.file).forEach(makeStepView);
   $('download-steps').addEventListener('click', downloadSteps);
 }
@@ -213,7 +222,7 @@ function makeStepViews() {
 // changes with each run and each step.  A view of another program's run of the reader (a
 // mistake's) names itself by part.label, takes its steps from run() and reads its lines in
 // lines, and stays out of stepViews, which showSteps fills.
-function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
+export function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
   const name = part.label || part.name;
   const id = (what) => `steps-${name}-${what}`;
   const button = (label, attributes = {}) => element('button', { type: 'button', ...attributes }, label);
@@ -270,7 +279,7 @@ function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
     if (!piece)
       return;
     const at = Number(piece.dataset.at);
-    if (view.hooks.byte && view.hooks.byte(view, at, event))
+    if (view.hooks.byte && view.hooks.byte(view, at < view.bytes.length ? byteUnder(view, piece, event.clientX, event.clientY) : at))
       return;
     const step = holding(view.reads, at);
     if (step)
@@ -287,14 +296,15 @@ function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
 }
 
 // stepViewOf: the step view of a reader, by its name
-function stepViewOf(reader) {
+export function stepViewOf(reader) {
   return stepViews.find((view) => view.part.name === reader);
 }
 
-// openSteps: opens the view at read k (from 0) and moves the focus into it
-function openSteps(view, k) {
+// openSteps: opens the view at read k (from 0) and moves the focus into it; whether it could
+// (a view opens only where the run reached its reader)
+export function openSteps(view, k) {
   if (!view.reached)
-    return;
+    return false;
   const opening = view.region.hidden;
   view.region.hidden = false;
   if (opening || view.shownRun !== view.run())
@@ -302,6 +312,7 @@ function openSteps(view, k) {
   else
     stepTo(view, k);
   view.region.focus();
+  return true;
 }
 
 // closeSteps: closes the view, the focus back on its Step through button
@@ -538,7 +549,7 @@ function fillMessages(view) {
 // stepTo: shows read k (from 0): "read K of N", the read in words, its bytes and the cursor,
 // the position, the state bits, what is stored so far and its line of the source.  A hook
 // hides the outcome where a mode asks for it (view.hooks.show returns false).
-function stepTo(view, k) {
+export function stepTo(view, k) {
   const n = view.reads.length;
   if (n === 0) {
     view.count.textContent = 'read 0 of 0';
@@ -831,4 +842,143 @@ function caretOffset(container, x, y) {
   before.setStart(container, 0);
   before.setEnd(node, offset);
   return before.toString().length;
+}
+
+// --- What other modes use ----------------------------------------------------------------------
+
+// hookInto: a mode that asks before it shows, hooked into a view: show(view, step) returning
+// false hides the read's outcome; byte(view, at) returning true takes a click on byte at of the
+// file (at: the file's length for the end mark) in place of opening its read; lamp(view, bit)
+// gets a click on a lamp; run(view, files) is called once a run's steps are in the view
+export function hookInto(view, hooks) {
+  Object.assign(view.hooks, hooks);
+}
+
+// addBesideOpener: nodes put after the view's Step through button
+export function addBesideOpener(view, ...nodes) {
+  view.opener.parentElement.append(...nodes);
+}
+
+// addAboveRead: a node put above the view's read in words
+export function addAboveRead(view, node) {
+  view.says.before(node);
+}
+
+// markView: the class name on the view, or off it, for a mode's style
+export function markView(view, name, on) {
+  view.region.classList.toggle(name, on);
+}
+
+// isOpen: whether the view is open
+export function isOpen(view) {
+  return !view.region.hidden;
+}
+
+// focusView: the focus on the view, where ← and → step
+export function focusView(view) {
+  view.region.focus();
+}
+
+// shownStep: the read the view shows (its index is step.index), null when it holds none
+export function shownStep(view) {
+  return view.reads.length > 0 ? view.reads[view.at] : null;
+}
+
+// fileLength: the length of the file the view shows
+export function fileLength(view) {
+  return view.bytes.length;
+}
+
+// lampOf: the lamp of a state bit in the view
+export function lampOf(view, bit) {
+  return view.lamps[STATE_BITS.indexOf(bit)];
+}
+
+// placeMark: node put before byte at of the file, where that byte is on screen (the end of the
+// file: before the end mark); nowhere when that byte is not laid out.  It splits the text of
+// the byte's piece, which the caller joins again (normalize) when it takes the node away.
+export function placeMark(view, at, node) {
+  if (at === null || !view.window || at < view.window.from || at > view.window.to)
+    return;
+  if (at === view.bytes.length) {
+    if (view.end)
+      view.end.before(node);
+    return;
+  }
+  const k = lowerBound(view.pieceStarts, at + 1) - 1;
+  if (k < 0 || at >= view.window.to)
+    return;
+  const piece = view.pieces[k];
+  const start = view.pieceStarts[k];
+  if (at === start) {
+    piece.before(node);
+    return;
+  }
+  let chars = 0;
+  let byte = start;
+  for (const unit of unitsOf(view, piece)) {
+    if (byte + unit.bytes > at)
+      break;
+    byte += unit.bytes;
+    chars += unit.chars;
+  }
+  const walker = document.createTreeWalker(piece, NodeFilter.SHOW_TEXT);
+  for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+    if (chars < text.data.length) {
+      if (chars === 0 && text.parentElement !== piece)
+        text.parentElement.before(node);  // before a marked byte's element, and its mark
+      else
+        text.splitText(chars).before(node);
+      return;
+    }
+    chars -= text.data.length;
+  }
+}
+
+// unitsOf: each character of a piece of the file's bytes as it is on screen: its length in the
+// text (a character beyond U+FFFF takes 2) and its bytes (a sequence that is not UTF-8 is one
+// U+FFFD)
+function unitsOf(view, piece) {
+  const from = Number(piece.dataset.at);
+  const to = view.cuts[lowerBound(view.cuts, from) + 1];
+  const units = [];
+  for (const part of utf8Pieces(view.bytes.subarray(from, to))) {
+    if (part.bad)
+      units.push({ chars: 1, bytes: part.bad.length });
+    else
+      for (const c of part.text)
+        units.push({ chars: c.length, bytes: utf8.encode(c).length });
+  }
+  return units;
+}
+
+// byteUnder: the byte of the file whose character on screen, in piece, holds the point x, y;
+// a marked whitespace byte by the whole of its mark.  The piece's first byte when none does.
+function byteUnder(view, piece, x, y) {
+  const nodes = [];
+  const walker = document.createTreeWalker(piece, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode())
+    nodes.push(node);
+  const range = document.createRange();
+  let byte = Number(piece.dataset.at);
+  let n = 0;
+  let offset = 0;
+  for (const unit of unitsOf(view, piece)) {
+    while (n < nodes.length && offset >= nodes[n].data.length) {
+      ++n;
+      offset = 0;
+    }
+    if (n === nodes.length)
+      break;
+    const node = nodes[n];
+    const marked = node.parentElement !== piece && node.parentElement.matches('.ws:not(.sp)');
+    range.setStart(node, offset);
+    range.setEnd(node, offset + unit.chars);
+    const box = (marked ? node.parentElement : range).getBoundingClientRect();
+    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+      return byte;
+    offset += unit.chars;
+    byte += unit.bytes;
+  }
+  return Number(piece.dataset.at);
 }

@@ -3,11 +3,23 @@
 // the meaning of its messages.  Both streams stand in the order written, standard error marked,
 // each line of text in an element of its own, so that a long line wraps with a mark at its left.
 
+import { hex, utf8Pieces } from './bytes.js';
+import { DATA } from './data.js';
+import { $, element } from './dom.js';
+import { appendText, marking } from './marks.js';
+import { say } from './notices.js';
+import { parts } from './parts.js';
+
 // The run on screen, shown again when the whitespace switch changes
 let shown = null;
 
+// shownRun: the run on screen, null before the first
+export function shownRun() {
+  return shown;
+}
+
 // show: a run: the whole transcript, its exit status, and each part in its section
-function show(result) {
+export function show(result) {
   shown = result;
   const chunks = chunksOf(result);
   const text = chunks.map((chunk) => chunk.text).join('');
@@ -40,12 +52,11 @@ function show(result) {
       part.unreached.textContent = `Not run: the run ended in ${last.part.name}, before main called this reader.`;
     parts[0].unreached.textContent = `The closing text is not printed: the run ended in ${last.part.name}.`;
   }
-  showRules();
 }
 
 // chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
 // text and the sequences that are not UTF-8 (each standing for one U+FFFD)
-function chunksOf(result) {
+export function chunksOf(result) {
   const chunks = [];
   let from = 0;
   for (let i = 1; i <= result.bytes.length; ++i) {
@@ -60,7 +71,7 @@ function chunksOf(result) {
 }
 
 // sliceChunks: the part of chunks from position from up to position to of their text
-function sliceChunks(chunks, from, to) {
+export function sliceChunks(chunks, from, to) {
   const slice = [];
   let at = 0;
   for (const chunk of chunks) {
@@ -74,7 +85,7 @@ function sliceChunks(chunks, from, to) {
 
 // sectionStarts: where each part of the transcript starts: the banner (main's), each reader's
 // heading at the start of a line, and the closing text (main's again), line ends included
-function sectionStarts(text) {
+export function sectionStarts(text) {
   const starts = [{ at: 0, part: parts[0] }];
   let from = 0;
   for (const part of parts.slice(1)) {
@@ -93,7 +104,7 @@ function sectionStarts(text) {
 }
 
 // fill: target holding chunks, and nothing else
-function fill(target, chunks) {
+export function fill(target, chunks) {
   target.textContent = '';
   appendLines(target, chunks);
 }

@@ -1,11 +1,43 @@
-// start.js: the page's start, the last room: the sections made, the controls wired, the files
-// of the page's address (or those the browser kept, or the samples) shown, and the first run
+// app.js: the page's start: the sections made and each feature put into them, the features
+// wired together (what a run feeds, the controls at the top), the files of the page's address
+// (or those the browser kept, or the samples) shown, and the first run
+
+import { makeCard, makeClosingNotes } from './cards.js';
+import { makeCasePicker } from './cases.js';
+import { DATA } from './data.js';
+import { $ } from './dom.js';
+import { editors, makeEditor, replaceFiles, showFile, snapshot } from './editors.js';
+import { files, setFile } from './files.js';
+import { copyLink, openLink, openPasted } from './links.js';
+import { marking } from './marks.js';
+import { forgetMistakeRuns, makeMistakePanels, runMistakes } from './mistakes.js';
+import { forget } from './notices.js';
+import { makePart, partOf, parts } from './parts.js';
+import { makePredictions } from './predict.js';
+import { makeRules, ruleCases, showRules } from './rules.js';
+import { changed, feedRuns, forgetRun, program, run } from './run.js';
+import { keep, reopen, stored } from './saving.js';
+import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
+import { show } from './transcript.js';
+import { showWhitespace } from './whitespace.js';
 
 // start: the sections made and the controls wired, the files of the page's address (or those
 // the browser kept, or the samples) shown, and the first run
 async function start() {
   const kept = stored();  // read while the page is made
   program();
+  feedRuns({
+    snapshot,
+    keep,
+    show: (result) => {
+      show(result);
+      showRules();
+    },
+    showSteps,
+    runMore: runMistakes,
+    forgetSteps,
+    forgetMore: forgetMistakeRuns,
+  });
   DATA.cards.forEach(makePart);
   files.forEach((file, index) => editors.push(makeEditor(file, index, partOf(file).file)));
   parts.forEach(makeCard);
@@ -14,7 +46,7 @@ async function start() {
   makeStepViews();
   makePredictions();
   makeMistakePanels();
-  makeCasePicker();
+  makeCasePicker(ruleCases());
   $('run').addEventListener('click', () => {
     forgetRun();
     run();
@@ -39,15 +71,6 @@ async function start() {
   document.body.classList.toggle('show-whitespace', marking());
   if (!await reopen(kept))
     changed();
-}
-
-// showWhitespace: the whitespace marked, or not, as the switch says, in the files and the run
-function showWhitespace() {
-  document.body.classList.toggle('show-whitespace', marking());
-  editors.forEach(showMirror);
-  if (shown)
-    show(shown);
-  showMistakesAgain();
 }
 
 start();

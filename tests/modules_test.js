@@ -1,0 +1,125 @@
+// The modules of the page's script (web/, every .js file but build.js, which node runs at build
+// time), read under node with acorn: each starts with a line that names it and says what it
+// holds; imports only files of web/ by their name with its extension (or the program's modules
+// that build.js makes, zelvanor:program and zelvanor:mistakes), and only names those export;
+// exports only what another file imports; reads no name that it neither defines nor imports
+// but the browser's own (BROWSER); and no file imports itself around a loop.  app.js starts
+// the page and reaches every other.  A fixture of two faulty files shows that each fault is
+// found.
+//
+//   ZELVANOR_WEB=web NODE_PATH=/usr/share/nodejs node --test tests/modules_test.js
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { test } = require('node:test');
+const acorn = require('acorn');
+const globalsOf = require('acorn-globals');
+
+// The names of the browser and of JavaScript that the page's script may read
+const BROWSER = new Set([
+  'Array', 'Blob', 'Boolean', 'Event', 'HTMLInputElement', 'Infinity', 'JSON', 'Map', 'Math', 'NaN', 'NodeFilter',
+  'Number', 'Object', 'Promise', 'RegExp', 'Set', 'String', 'TextDecoder', 'TextEncoder', 'URL', 'Uint8Array',
+  'WebAssembly', 'atob', 'btoa', 'clearTimeout', 'document', 'getComputedStyle', 'getSelection', 'history', 'indexedDB',
+  'location', 'navigator', 'parseFloat', 'setTimeout', 'window',
+]);
+
+// The modules that build.js makes of the program, which the page's script imports by these names
+const PROGRAMS = new Set(['zelvanor:program', 'zelvanor:mistakes']);
+
+// modulesOf: each file's source by its name, from a folder (build.js left out)
+function modulesOf(folder) {
+  const names = fs.readdirSync(folder).filter((name) => name.endsWith('.js') && name !== 'build.js').sort();
+  return new Map(names.map((name) => [name, fs.readFileSync(path.join(folder, name), 'utf8')]));
+}
+
+// problems: what is wrong with the modules (name to source), one sentence each
+function problems(modules, entry) {
+  const found = [];
+  const imports = new Map();  // file: [{ from, names }]
+  const exports = new Map();  // file: Set of names
+  for (const [file, source] of modules) {
+    if (!source.startsWith(`// ${file}: `))
+      found.push(`${file} does not start with "// ${file}: " and what it holds`);
+    const tree = acorn.parse(source, { ecmaVersion: 'latest', sourceType: 'module' });
+    imports.set(file, tree.body.filter((node) => node.type === 'ImportDeclaration').map((node) => ({
+      from: node.source.value,
+      names: node.specifiers.map((s) => (s.type === 'ImportSpecifier' ? s.imported.name : 'default')),
+    })));
+    const named = new Set();
+    for (const node of tree.body.filter((n) => n.type === 'ExportNamedDeclaration')) {
+      const declaration = node.declaration;
+      if (declaration && declaration.declarations)
+        declaration.declarations.forEach((d) => named.add(d.id.name));
+      else if (declaration)
+        named.add(declaration.id.name);
+    }
+    exports.set(file, named);
+    const free = [...new Set(globalsOf(source, { ecmaVersion: 'latest', sourceType: 'module' }).map((g) => g.name))];
+    for (const name of free.filter((n) => !BROWSER.has(n)))
+      found.push(`${file} reads ${name}, which it neither defines nor imports`);
+  }
+  const targetOf = (from) => (from.startsWith('./') ? from.slice(2) : null);
+  for (const [file, list] of imports)
+    for (const { from, names } of list) {
+      const target = targetOf(from);
+      if (PROGRAMS.has(from))
+        continue;
+      if (!target || !modules.has(target)) {
+        found.push(`${file} imports ${from}, which is not a file of web/ named with its extension`);
+        continue;
+      }
+      for (const name of names.filter((n) => !exports.get(target).has(n)))
+        found.push(`${file} imports ${name} from ${target}, which does not export it`);
+    }
+  for (const [file, named] of exports)
+    for (const name of named)
+      if (![...imports].some(([other, list]) => other !== file &&
+          list.some((i) => targetOf(i.from) === file && i.names.includes(name))))
+        found.push(`${file} exports ${name}, which no other file imports`);
+  // a loop: a file met again while its own imports are still being followed
+  const state = new Map();
+  const follow = (file, trail) => {
+    if (state.get(file) === 'done')
+      return;
+    if (state.get(file) === 'open') {
+      found.push(`${trail.slice(trail.indexOf(file)).concat(file).join(' imports ')}: a loop`);
+      return;
+    }
+    state.set(file, 'open');
+    for (const { from } of imports.get(file)) {
+      const target = targetOf(from);
+      if (target && modules.has(target))
+        follow(target, trail.concat(file));
+    }
+    state.set(file, 'done');
+  };
+  if (modules.has(entry))
+    follow(entry, []);
+  for (const file of modules.keys())
+    if (!state.has(file))
+      found.push(`${file} is not reached from ${entry}`);
+  return found;
+}
+
+test('the modules of the page\'s script', () => {
+  assert.deepEqual(problems(modulesOf(process.env.ZELVANOR_WEB), 'app.js'), []);
+});
+
+test('each fault of a module is found', () => {
+  const fixture = new Map([
+    ['app.js', "// app.js: starts\nimport { b } from './b.js';\nimport { c } from './c';\nb(files);\n"],
+    ['b.js', "// b.js: b\nimport { a } from './app.js';\nexport function b() { return a; }\nexport const unused = 1;\n"],
+    ['lost.js', '// what it holds\n'],
+  ]);
+  assert.deepEqual(problems(fixture, 'app.js'), [
+    'app.js reads files, which it neither defines nor imports',
+    'lost.js does not start with "// lost.js: " and what it holds',
+    'app.js imports ./c, which is not a file of web/ named with its extension',
+    'b.js imports a from app.js, which does not export it',
+    'b.js exports unused, which no other file imports',
+    'app.js imports b.js imports app.js: a loop',
+    'lost.js is not reached from app.js',
+  ]);
+});
