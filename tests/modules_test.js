@@ -1,9 +1,9 @@
 // The modules of the page's script (web/, every .js file but build.js, which node runs at build
 // time), read under node with acorn: each starts with a line that names it and says what it
 // holds; imports only files of web/ by their name with its extension (or the program's modules
-// that build.js makes, zelvanor:program and zelvanor:mistakes), and only names those export;
-// exports only what another file imports; reads no name that it neither defines nor imports
-// but the browser's own (BROWSER); and no file imports itself around a loop.  app.js starts
+// that build.js makes, zelvanor:program and zelvanor:mistakes), and only names those export,
+// each of which it uses; exports only what another file imports; reads no name that it neither
+// defines nor imports but the browser's own (BROWSER); and no file imports itself around a loop.  app.js starts
 // the page and reaches every other.  A fixture of two faulty files shows that each fault is
 // found.
 //
@@ -43,7 +43,8 @@ function problems(modules, entry) {
     if (!source.startsWith(`// ${file}: `))
       found.push(`${file} does not start with "// ${file}: " and what it holds`);
     const tree = acorn.parse(source, { ecmaVersion: 'latest', sourceType: 'module' });
-    imports.set(file, tree.body.filter((node) => node.type === 'ImportDeclaration').map((node) => ({
+    const declarations = tree.body.filter((node) => node.type === 'ImportDeclaration');
+    imports.set(file, declarations.map((node) => ({
       from: node.source.value,
       names: node.specifiers.map((s) => (s.type === 'ImportSpecifier' ? s.imported.name : 'default')),
     })));
@@ -56,9 +57,16 @@ function problems(modules, entry) {
         named.add(declaration.id.name);
     }
     exports.set(file, named);
-    const free = [...new Set(globalsOf(source, { ecmaVersion: 'latest', sourceType: 'module' }).map((g) => g.name))];
-    for (const name of free.filter((n) => !BROWSER.has(n)))
+    // the names the file reads from outside itself, its imports blanked out: each is one of its
+    // imports or the browser's
+    const blanked = declarations.reduceRight((text, node) =>
+      text.slice(0, node.start) + ' '.repeat(node.end - node.start) + text.slice(node.end), source);
+    const free = new Set(globalsOf(blanked, { ecmaVersion: 'latest', sourceType: 'module' }).map((g) => g.name));
+    const local = declarations.flatMap((node) => node.specifiers.map((s) => s.local.name));
+    for (const name of [...free].filter((n) => !BROWSER.has(n) && !local.includes(n)))
       found.push(`${file} reads ${name}, which it neither defines nor imports`);
+    for (const name of local.filter((n) => !free.has(n)))
+      found.push(`${file} imports ${name} and does not use it`);
   }
   const targetOf = (from) => (from.startsWith('./') ? from.slice(2) : null);
   for (const [file, list] of imports)
@@ -109,14 +117,16 @@ test('the modules of the page\'s script', () => {
 
 test('each fault of a module is found', () => {
   const fixture = new Map([
-    ['app.js', "// app.js: starts\nimport { b } from './b.js';\nimport { c } from './c';\nb(files);\n"],
+    ['app.js', "// app.js: starts\nimport { b } from './b.js';\nimport { c } from './c';\nimport { d } from './d.js';\nb(files, c);\n"],
     ['b.js', "// b.js: b\nimport { a } from './app.js';\nexport function b() { return a; }\nexport const unused = 1;\n"],
     ['lost.js', '// what it holds\n'],
   ]);
   assert.deepEqual(problems(fixture, 'app.js'), [
     'app.js reads files, which it neither defines nor imports',
+    'app.js imports d and does not use it',
     'lost.js does not start with "// lost.js: " and what it holds',
     'app.js imports ./c, which is not a file of web/ named with its extension',
+    'app.js imports ./d.js, which is not a file of web/ named with its extension',
     'b.js imports a from app.js, which does not export it',
     'b.js exports unused, which no other file imports',
     'app.js imports b.js imports app.js: a loop',

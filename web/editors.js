@@ -2,7 +2,7 @@
 // the file's tools, what is typed into it read back as the file's bytes, and whatever replaces
 // the files, with one step back (Undo)
 
-import { bytesOf, editableText, editingChanges, hasCrlf, joinBytes, textOf } from './bytes.js';
+import { bytesOf, editableText, editingChanges, joinBytes, textOf } from './bytes.js';
 import { busy } from './busy.js';
 import { element } from './dom.js';
 import { files, sameFiles, setFile } from './files.js';
