@@ -279,7 +279,8 @@ export function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
     if (!piece)
       return;
     const at = Number(piece.dataset.at);
-    if (view.hooks.byte && view.hooks.byte(view, at < view.bytes.length ? byteUnder(view, piece, event.clientX, event.clientY) : at))
+    const under = at < view.bytes.length ? byteUnder(view, piece, event.clientX, event.clientY) : at;
+    if (view.hooks.byte && view.hooks.byte(view, under))
       return;
     const step = holding(view.reads, at);
     if (step)
