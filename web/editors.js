@@ -10,7 +10,7 @@ import { appendBytes, appendText, marking } from './marks.js';
 import { forget, noticePlace, say } from './notices.js';
 import { changed, forgetRun } from './run.js';
 
-// The editors, one for each file, made by start in the sections of the files' readers
+// The editors, one for each file, made by the page's start (app.js) in the sections of the files' readers
 export const editors = [];
 
 // How long typing in a text box of more than BIG characters must pause before the files are
