@@ -4,6 +4,7 @@
 // are in rewrite_test.cpp.
 
 #include "harness.h"
+#include "index.h"
 
 #include <gtest/gtest.h>
 
@@ -116,10 +117,8 @@ TEST(Steps, ClassicCases)
 std::set<int> readLines()
 {
     std::set<int> lines;
-    std::istringstream index(readFile(ZELVANOR_INDEX));
-    for (std::string line; std::getline(index, line);)
-        if (line.find("\"read\": ") != std::string::npos)
-            lines.insert(std::stoi(line.substr(line.find("\"line\": ") + 8)));
+    for (const IndexedRead& r : readsIn(ZELVANOR_INDEX))
+        lines.insert(r.line);
     return lines;
 }
 
