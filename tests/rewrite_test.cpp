@@ -152,6 +152,15 @@ const SourceCase SOURCES[] = {
      "namespace io {\nvoid word(std::istream& in, std::string& w)\n{\n    in >> w;\n}\n}  // namespace io\n"
      "void reader(std::string filename, std::string& s)\n{\n" + OPEN + "    io::word(in, s);\n}\n",
      "z", {{"in >> w;", ">> file 0-1 \"z\" eof"}}, WRAPPED},
+    {"a user's operator>>, whose own read is recorded",
+     "struct Word {\n    std::string text;\n};\nstd::istream& operator>>(std::istream& in, Word& w)\n{\n"
+     "    return in >> w.text;\n}\nvoid reader(std::string filename, std::string& s)\n{\n" + OPEN +
+         "    Word w;\n    in >> w;\n    s = w.text;\n}\n",
+     "hi", {{"return in >> w.text;", ">> file 0-2 \"hi\" eof"}}, WRAPPED},
+    {"a read in a template, whose target depends on its parameter",
+     "template <class T>\nvoid item(std::istream& in, T& x)\n{\n    in >> x;\n}\n"
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN + "    item(in, s);\n}\n",
+     "", {}, "    in >> x;"},
     {"a read in a macro on one line", "#define READ(x) in >> x\nvoid reader(std::string filename, std::string& s)\n{\n" +
                                           OPEN + "    READ(s);\n}\n",
      "", {}, "READ(s);"},

@@ -39,6 +39,10 @@ namespace {
 const std::set<std::string> STDIO_READS = {"scanf", "fscanf", "sscanf", "vscanf", "vfscanf", "fgets", "fgetc",
                                            "getc", "getchar", "fread", "gets", "getdelim", "ungetc"};
 
+// Names that read from a stream when a template calls them on a stream of its parameters' type.
+const std::set<std::string> TEMPLATE_READS = {"getline", "get", "read", "readsome", "ignore", "peek",
+                                              "unget", "putback", "rdbuf", "ws", "operator>>"};
+
 // Classes whose objects read a stream when they are made.
 const std::set<std::string> ITERATORS = {"istream_iterator", "istreambuf_iterator"};
 
@@ -168,6 +172,17 @@ struct Rewriter {
         return found;
     }
 
+    // lastToken: the spelling of the last token of c
+    std::string lastToken(CXCursor c) const
+    {
+        CXToken* tokens = nullptr;
+        unsigned count = 0;
+        clang_tokenize(unit, clang_getCursorExtent(c), &tokens, &count);
+        std::string last = count > 0 ? text(clang_getTokenSpelling(unit, tokens[count - 1])) : "";
+        clang_disposeTokens(unit, tokens, count);
+        return last;
+    }
+
     // typeName: the canonical spelling of a type, a reference's referee for a reference
     static std::string typeName(CXType t)
     {
@@ -260,6 +275,8 @@ struct Rewriter {
                      (kind == CXCursor_Constructor && ITERATORS.count(parent)) ||
                      (kind == CXCursor_FunctionDecl && STDIO_READS.count(name) &&
                       !clang_Location_isFromMainFile(clang_getCursorLocation(callee)));
+        if (freeExtraction && clang_Location_isFromMainFile(clang_getCursorLocation(callee)))
+            return;  // an operator>> of this file: its own reads are wrapped where it stands
         bool extraction = (istreamMember && name == "operator>>") || freeExtraction;
         if (!extraction && !getline && !other)
             return;
@@ -273,6 +290,44 @@ struct Rewriter {
             refuse(c, function, name);
     }
 
+    // children: the cursors right below c
+    static std::vector<CXCursor> children(CXCursor c)
+    {
+        std::vector<CXCursor> found;
+        clang_visitChildren(
+            c,
+            [](CXCursor child, CXCursor, CXClientData data) {
+                static_cast<std::vector<CXCursor>*>(data)->push_back(child);
+                return CXChildVisit_Continue;
+            },
+            &found);
+        return found;
+    }
+
+    // dependent: looks at an expression of a template whose type depends on the template's
+    // parameters; a >> or a call of a stream's reading member there may read or not, and is refused
+    void dependent(CXCursor c, const std::string& function)
+    {
+        std::vector<CXCursor> below = children(c);
+        if (below.size() >= 2 && clang_getCursorKind(c) != CXCursor_CallExpr &&
+            tokenAt(c, ">>", end(below[0]), begin(below[1])) < begin(below[1])) {
+            refuse(c, function, ">> in a template, whose operands depend on its parameters");
+            return;
+        }
+        if (clang_getCursorKind(c) != CXCursor_CallExpr || below.empty())
+            return;
+        std::string callee = text(clang_getCursorSpelling(c));
+        if (clang_getCursorKind(below[0]) == CXCursor_MemberRefExpr)
+            callee = lastToken(below[0]);
+        for (CXCursor child : below)
+            for (CXCursor part : children(child))
+                if (clang_getCursorKind(part) == CXCursor_OverloadedDeclRef)
+                    callee = text(clang_getCursorSpelling(part));
+        if (TEMPLATE_READS.count(callee))
+            refuse(c, function, (callee == "operator>>" ? std::string(">>") : callee) +
+                                    " in a template, whose operands depend on its parameters");
+    }
+
     // walk: looks at every call below c, in the function named function
     void walk(CXCursor c, const std::string& function)
     {
@@ -284,7 +339,9 @@ struct Rewriter {
             c,
             [](CXCursor child, CXCursor, CXClientData data) {
                 Context* context = static_cast<Context*>(data);
-                if (clang_getCursorKind(child) == CXCursor_CallExpr)
+                if (clang_getCursorType(child).kind == CXType_Dependent)
+                    context->self->dependent(child, *context->function);
+                else if (clang_getCursorKind(child) == CXCursor_CallExpr)
                     context->self->call(child, *context->function);
                 CXCursor callee = clang_getCursorReferenced(child);
                 if (clang_getCursorKind(child) == CXCursor_DeclRefExpr &&
