@@ -161,6 +161,19 @@ const SourceCase SOURCES[] = {
      "template <class T>\nvoid item(std::istream& in, T& x)\n{\n    in >> x;\n}\n"
      "void reader(std::string filename, std::string& s)\n{\n" + OPEN + "    item(in, s);\n}\n",
      "", {}, "    in >> x;"},
+    {"reads from streams made for the read alone, and in a class",
+     "struct Words {\n    std::string first(const std::string& line)\n    {\n        std::string w;\n"
+     "        std::istringstream(line) >> w;\n        return w;\n    }\n};\n"
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
+         "    std::getline(in, s);\n    std::string rest;\n    std::getline(std::istringstream(s), rest);\n"
+         "    s = Words().first(rest);\n}\n",
+     "ab cd\n", {{"std::getline(in, s);", "getline file 0-6 \"ab cd\" good"},
+                  {"std::getline(std::istringstream(s), rest);", "getline string 0-5 \"ab cd\" eof"},
+                  {"std::istringstream(line) >> w;", ">> string 0-2 \"ab\" good"}},
+     WRAPPED},
+    {"operator>> called by its name",
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN + "    operator>>(in, s);\n}\n", "", {},
+     "operator>>(in, s);"},
     {"a read in a macro on one line", "#define READ(x) in >> x\nvoid reader(std::string filename, std::string& s)\n{\n" +
                                           OPEN + "    READ(s);\n}\n",
      "", {}, "READ(s);"},
@@ -357,7 +370,7 @@ TEST(Rewrite, CommandLine)
     ASSERT_EQ(runTool(folder, {ZELVANOR_REWRITER, "main.cpp", "copy.cpp", "--index", "index.json"}), 0);
     std::string index = readFile(folder.work / "index.json");
     EXPECT_NE(index.find(R"({"name": "reader", "file": "in.txt", "line": 15})"), std::string::npos) << index;
-    EXPECT_NE(index.find(R"({"line": 10, "read": ">>", "function": "reader", "wrapped": true})"), std::string::npos)
+    EXPECT_NE(index.find(R"({"line": 10, "read": ">>", "function": "reader"})"), std::string::npos)
         << index;
 }
 

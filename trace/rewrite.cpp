@@ -20,7 +20,7 @@
 // (name, the first line of the comment above it, its own first and last line, and the
 // comment's Headers: and Needs:), the readers that main calls (name, the file it is handed,
 // the line of the call), the texts main prints, and each read with its line, its kind, the
-// function that holds it and whether it was wrapped.
+// function that holds it.
 
 #include <clang-c/Index.h>
 
@@ -68,7 +68,6 @@ struct Call {
 struct Read {
     unsigned line;
     std::string kind, function;
-    bool wrapped;
 };
 
 // text: a libclang string as a std::string, disposed of
@@ -138,6 +137,12 @@ struct Rewriter {
         return line;
     }
 
+    // lineAt: the line of the source that holds the byte at offset at
+    unsigned lineAt(unsigned at) const
+    {
+        return 1 + static_cast<unsigned>(std::count(source.begin(), source.begin() + at, '\n'));
+    }
+
     void error(unsigned line, const std::string& what)
     {
         std::cerr << path << ":" << line << ": " << what << "\n";
@@ -193,7 +198,14 @@ struct Rewriter {
         return name.compare(0, 6, "const ") == 0 ? name.substr(6) : name;
     }
 
-    static bool isStream(const std::string& type) { return type == "std::basic_istream<char>"; }
+    // isStream: an input stream of chars, or a class of the standard library derived from one
+    static bool isStream(const std::string& type)
+    {
+        for (const char* stream : {"istream", "iostream", "ifstream", "fstream", "istringstream", "stringstream"})
+            if (type == std::string("std::basic_") + stream + "<char>")
+                return true;
+        return false;
+    }
     static bool isString(const std::string& type) { return type == "std::basic_string<char>"; }
 
     // isNumber: a type of whole numbers that the recorder stores as they are
@@ -210,7 +222,6 @@ struct Rewriter {
     void refuse(CXCursor c, const std::string& function, const std::string& what)
     {
         unsigned line = lineOf(clang_getCursorLocation(c));
-        reads.push_back({line, what, function, false});
         error(line, "zelvanor-steps can't record this read: " + what + " (in " + function + ")");
     }
 
@@ -225,14 +236,16 @@ struct Rewriter {
             return;
         }
         unsigned op = tokenAt(call, ">>", end(stream), begin(target));
-        unsigned line = 0;
-        CXFile file = clang_getFile(unit, path.c_str());
-        clang_getExpansionLocation(clang_getLocationForOffset(unit, file, op), nullptr, &line, nullptr, nullptr);
+        if (op == begin(target)) {
+            refuse(call, function, "operator>> called by its name; write it as STREAM >> TARGET");
+            return;
+        }
+        unsigned line = lineAt(op);
         unsigned span = end(call) - begin(call);
         edits.push_back({begin(call), 0, "zelvanor_steps::extract(" + std::to_string(line) + ", ", 2, span});
         edits.push_back({op, 2, ",", 1, span});
         edits.push_back({end(call), 0, ")", 0, span});
-        reads.push_back({line, ">>", function, true});
+        reads.push_back({line, ">>", function});
     }
 
     // wrapGetline: std::getline(STREAM, TARGET...) as zelvanor_steps::getline(LINE, STREAM, TARGET...)
@@ -254,7 +267,7 @@ struct Rewriter {
         unsigned span = end(call) - begin(call);
         edits.push_back({begin(call), open - begin(call), "zelvanor_steps::getline", 1, span});
         edits.push_back({open + 1, 0, std::to_string(line) + ", ", 2, span});
-        reads.push_back({line, "getline", function, true});
+        reads.push_back({line, "getline", function});
     }
 
     // call: looks at one call inside function: wraps it, refuses it, or lets it be
@@ -495,14 +508,15 @@ struct Rewriter {
         return false;
     }
 
-    // scope: the definitions in c, a namespace or the file, and the functions below them
-    void collect(CXCursor c, std::vector<CXCursor>& functions, bool top)
+    // collect: the cursors at file scope in c (the file, a namespace, an extern "C" block), into
+    // scope, and the definitions among them, where c is the file itself
+    void collect(CXCursor c, std::vector<CXCursor>& scope, bool top)
     {
         struct Context {
             Rewriter* self;
-            std::vector<CXCursor>* functions;
+            std::vector<CXCursor>* scope;
             bool top;
-        } context{this, &functions, top};
+        } context{this, &scope, top};
         clang_visitChildren(
             c,
             [](CXCursor child, CXCursor, CXClientData data) {
@@ -510,15 +524,13 @@ struct Rewriter {
                 if (!clang_Location_isFromMainFile(clang_getCursorLocation(child)))
                     return CXChildVisit_Continue;
                 CXCursorKind kind = clang_getCursorKind(child);
-                if (kind == CXCursor_Namespace)
-                    context->self->collect(child, *context->functions, false);
-                else if (kind == CXCursor_FunctionDecl || kind == CXCursor_FunctionTemplate ||
-                         kind == CXCursor_CXXMethod || kind == CXCursor_VarDecl || kind == CXCursor_ClassDecl ||
-                         kind == CXCursor_StructDecl) {
-                    if (context->top && clang_isCursorDefinition(child))
-                        context->self->define(child);
-                    context->functions->push_back(child);
+                if (kind == CXCursor_Namespace || kind == CXCursor_LinkageSpec) {
+                    context->self->collect(child, *context->scope, false);
+                    return CXChildVisit_Continue;
                 }
+                if (context->top && clang_isCursorDefinition(child) && kind != CXCursor_MacroDefinition)
+                    context->self->define(child);
+                context->scope->push_back(child);
                 return CXChildVisit_Continue;
             },
             &context);
@@ -593,8 +605,7 @@ struct Rewriter {
         out += "\n  ],\n  \"printed\": " + jsonList(printed) + ",\n  \"reads\": [";
         for (std::size_t k = 0; k < reads.size(); ++k)
             out += std::string(k ? "," : "") + "\n    {\"line\": " + std::to_string(reads[k].line) + ", \"read\": " +
-                   json(reads[k].kind) + ", \"function\": " + json(reads[k].function) +
-                   ", \"wrapped\": " + (reads[k].wrapped ? "true" : "false") + "}";
+                   json(reads[k].kind) + ", \"function\": " + json(reads[k].function) + "}";
         return out + "\n  ]\n}\n";
     }
 };

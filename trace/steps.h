@@ -74,10 +74,23 @@ std::istream& extract(int line, std::istream& in, Target& target)
     return record(line, ">>", in, target, [&]() -> std::istream& { return in >> target; });
 }
 
+// extract: the same, from a stream made for this read alone (std::istringstream(text) >> n)
+template <class Target>
+std::istream& extract(int line, std::istream&& in, Target& target)
+{
+    return extract(line, in, target);
+}
+
 // getline: std::getline(in, target, delimiter), recorded
 inline std::istream& getline(int line, std::istream& in, std::string& target, char delimiter = '\n')
 {
     return record(line, "getline", in, target, [&]() -> std::istream& { return std::getline(in, target, delimiter); });
+}
+
+// getline: the same, from a stream made for this read alone
+inline std::istream& getline(int line, std::istream&& in, std::string& target, char delimiter = '\n')
+{
+    return getline(line, in, target, delimiter);
 }
 
 }  // namespace zelvanor_steps
