@@ -143,6 +143,7 @@ struct Rewriter {
         return 1 + static_cast<unsigned>(std::count(source.begin(), source.begin() + at, '\n'));
     }
 
+    // error: says what is wrong on line of the source, and makes the run fail
     void error(unsigned line, const std::string& what)
     {
         std::cerr << path << ":" << line << ": " << what << "\n";
@@ -158,6 +159,7 @@ struct Rewriter {
                !clang_Location_isFromMainFile(clang_getCursorLocation(c));
     }
 
+    // begin, end: the offsets of c's first byte and of the byte just past it
     unsigned begin(CXCursor c) const { return offset(clang_getRangeStart(clang_getCursorExtent(c))); }
     unsigned end(CXCursor c) const { return offset(clang_getRangeEnd(clang_getCursorExtent(c))); }
 
@@ -206,6 +208,7 @@ struct Rewriter {
                 return true;
         return false;
     }
+    // isString: std::string, as a canonical spelling says it
     static bool isString(const std::string& type) { return type == "std::basic_string<char>"; }
 
     // isNumber: a type of whole numbers that the recorder stores as they are
@@ -219,6 +222,7 @@ struct Rewriter {
     // parentName: the name of the class or namespace that declares c
     static std::string parentName(CXCursor c) { return text(clang_getCursorSpelling(clang_getCursorSemanticParent(c))); }
 
+    // refuse: the read at c, in function, is one the recorder can't take: what says why
     void refuse(CXCursor c, const std::string& function, const std::string& what)
     {
         unsigned line = lineOf(clang_getCursorLocation(c));
@@ -357,10 +361,13 @@ struct Rewriter {
                 else if (clang_getCursorKind(child) == CXCursor_CallExpr)
                     context->self->call(child, *context->function);
                 CXCursor callee = clang_getCursorReferenced(child);
-                if (clang_getCursorKind(child) == CXCursor_DeclRefExpr &&
-                    clang_getCursorKind(callee) == CXCursor_FunctionDecl &&
+                CXCursorKind kind = clang_getCursorKind(callee);
+                bool named = clang_getCursorKind(child) == CXCursor_DeclRefExpr ||
+                             clang_getCursorKind(child) == CXCursor_MemberRefExpr;
+                if (named && (kind == CXCursor_FunctionDecl || kind == CXCursor_CXXMethod) &&
                     clang_Location_isFromMainFile(clang_getCursorLocation(callee)))
-                    context->self->calleesOf[*context->function].insert(text(clang_getCursorSpelling(callee)));
+                    context->self->calleesOf[*context->function].insert(
+                        kind == CXCursor_CXXMethod ? parentName(callee) : text(clang_getCursorSpelling(callee)));
                 return CXChildVisit_Recurse;
             },
             &context);
@@ -489,7 +496,7 @@ struct Rewriter {
             this);
     }
 
-    // reads: whether function, or a function of this file that it calls, directly or not, reads
+    // readsAny: whether function, or a function of this file that it calls, directly or not, reads
     bool readsAny(const std::string& function) const
     {
         std::set<std::string> seen = {function}, next = {function};
@@ -565,6 +572,7 @@ struct Rewriter {
         }
     }
 
+    // rewritten: the traced copy, the source with every edit made, in the order of the source
     std::string rewritten() const
     {
         std::vector<Edit> sorted = edits;
@@ -588,6 +596,7 @@ struct Rewriter {
         return copy.append(source, at, std::string::npos);
     }
 
+    // index: the program's index, as JSON
     std::string index() const
     {
         std::string out = "{\n  \"source\": " + json(path) + ",\n  \"definitions\": [";
