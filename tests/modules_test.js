@@ -3,9 +3,9 @@
 // holds; imports only files of web/ by their name with its extension (or the program's modules
 // that build.js makes, zelvanor:program and zelvanor:mistakes), and only names those export,
 // each of which it uses; exports only what another file imports; reads no name that it neither
-// defines nor imports but the browser's own (BROWSER); and no file imports itself around a loop.  app.js starts
-// the page and reaches every other.  A fixture of two faulty files shows that each fault is
-// found.
+// defines nor imports but the browser's own (BROWSER); and no file imports itself around a
+// loop.  app.js starts the page and reaches every other.  A small fixture of faulty files shows
+// that each fault is found.
 //
 //   ZELVANOR_WEB=web NODE_PATH=/usr/share/nodejs node --test tests/modules_test.js
 'use strict';
@@ -34,78 +34,76 @@ function modulesOf(folder) {
   return new Map(names.map((name) => [name, fs.readFileSync(path.join(folder, name), 'utf8')]));
 }
 
+// readModule: a file's imports ({ from, names }), the names it exports, and what is wrong in it
+// alone: its first line, and each name it reads from outside that is neither imported nor the
+// browser's, or imported and never read
+function readModule(file, source) {
+  const found = [];
+  if (!source.startsWith(`// ${file}: `))
+    found.push(`${file} does not start with "// ${file}: " and what it holds`);
+  const tree = acorn.parse(source, { ecmaVersion: 'latest', sourceType: 'module' });
+  const declarations = tree.body.filter((node) => node.type === 'ImportDeclaration');
+  const imports = declarations.map((node) => ({
+    from: node.source.value,
+    names: node.specifiers.map((s) => (s.type === 'ImportSpecifier' ? s.imported.name : 'default')),
+  }));
+  const exports = new Set();
+  for (const node of tree.body.filter((n) => n.type === 'ExportNamedDeclaration' && n.declaration)) {
+    const declaration = node.declaration;
+    for (const named of declaration.declarations || [declaration])
+      exports.add(named.id.name);
+  }
+  // with its imports blanked out, the names the file reads from outside itself
+  const blanked = declarations.reduceRight((text, node) =>
+    text.slice(0, node.start) + ' '.repeat(node.end - node.start) + text.slice(node.end), source);
+  const free = new Set(globalsOf(blanked, { ecmaVersion: 'latest', sourceType: 'module' }).map((g) => g.name));
+  const local = declarations.flatMap((node) => node.specifiers.map((s) => s.local.name));
+  for (const name of [...free].filter((n) => !BROWSER.has(n) && !local.includes(n)))
+    found.push(`${file} reads ${name}, which it neither defines nor imports`);
+  for (const name of local.filter((n) => !free.has(n)))
+    found.push(`${file} imports ${name} and does not use it`);
+  return { imports, exports, found };
+}
+
+// targetOf: the file of web/ that an import names, null for anything else
+function targetOf(from) {
+  return from.startsWith('./') ? from.slice(2) : null;
+}
+
 // problems: what is wrong with the modules (name to source), one sentence each
 function problems(modules, entry) {
-  const found = [];
-  const imports = new Map();  // file: [{ from, names }]
-  const exports = new Map();  // file: Set of names
-  for (const [file, source] of modules) {
-    if (!source.startsWith(`// ${file}: `))
-      found.push(`${file} does not start with "// ${file}: " and what it holds`);
-    const tree = acorn.parse(source, { ecmaVersion: 'latest', sourceType: 'module' });
-    const declarations = tree.body.filter((node) => node.type === 'ImportDeclaration');
-    imports.set(file, declarations.map((node) => ({
-      from: node.source.value,
-      names: node.specifiers.map((s) => (s.type === 'ImportSpecifier' ? s.imported.name : 'default')),
-    })));
-    const named = new Set();
-    for (const node of tree.body.filter((n) => n.type === 'ExportNamedDeclaration')) {
-      const declaration = node.declaration;
-      if (declaration && declaration.declarations)
-        declaration.declarations.forEach((d) => named.add(d.id.name));
-      else if (declaration)
-        named.add(declaration.id.name);
-    }
-    exports.set(file, named);
-    // the names the file reads from outside itself, its imports blanked out: each is one of its
-    // imports or the browser's
-    const blanked = declarations.reduceRight((text, node) =>
-      text.slice(0, node.start) + ' '.repeat(node.end - node.start) + text.slice(node.end), source);
-    const free = new Set(globalsOf(blanked, { ecmaVersion: 'latest', sourceType: 'module' }).map((g) => g.name));
-    const local = declarations.flatMap((node) => node.specifiers.map((s) => s.local.name));
-    for (const name of [...free].filter((n) => !BROWSER.has(n) && !local.includes(n)))
-      found.push(`${file} reads ${name}, which it neither defines nor imports`);
-    for (const name of local.filter((n) => !free.has(n)))
-      found.push(`${file} imports ${name} and does not use it`);
-  }
-  const targetOf = (from) => (from.startsWith('./') ? from.slice(2) : null);
-  for (const [file, list] of imports)
-    for (const { from, names } of list) {
+  const read = new Map([...modules].map(([file, source]) => [file, readModule(file, source)]));
+  const found = [...read.values()].flatMap((module) => module.found);
+  for (const [file, { imports }] of read)
+    for (const { from, names } of imports.filter((i) => !PROGRAMS.has(i.from))) {
       const target = targetOf(from);
-      if (PROGRAMS.has(from))
-        continue;
-      if (!target || !modules.has(target)) {
+      if (!read.has(target))
         found.push(`${file} imports ${from}, which is not a file of web/ named with its extension`);
-        continue;
-      }
-      for (const name of names.filter((n) => !exports.get(target).has(n)))
-        found.push(`${file} imports ${name} from ${target}, which does not export it`);
+      else
+        for (const name of names.filter((n) => !read.get(target).exports.has(n)))
+          found.push(`${file} imports ${name} from ${target}, which does not export it`);
     }
-  for (const [file, named] of exports)
-    for (const name of named)
-      if (![...imports].some(([other, list]) => other !== file &&
-          list.some((i) => targetOf(i.from) === file && i.names.includes(name))))
+  for (const [file, { exports }] of read)
+    for (const name of exports)
+      if (![...read].some(([other, { imports }]) => other !== file &&
+          imports.some((i) => targetOf(i.from) === file && i.names.includes(name))))
         found.push(`${file} exports ${name}, which no other file imports`);
   // a loop: a file met again while its own imports are still being followed
   const state = new Map();
   const follow = (file, trail) => {
-    if (state.get(file) === 'done')
-      return;
-    if (state.get(file) === 'open') {
+    if (state.get(file) === 'open')
       found.push(`${trail.slice(trail.indexOf(file)).concat(file).join(' imports ')}: a loop`);
+    if (state.has(file))
       return;
-    }
     state.set(file, 'open');
-    for (const { from } of imports.get(file)) {
-      const target = targetOf(from);
-      if (target && modules.has(target))
-        follow(target, trail.concat(file));
-    }
+    for (const { from } of read.get(file).imports)
+      if (read.has(targetOf(from)))
+        follow(targetOf(from), trail.concat(file));
     state.set(file, 'done');
   };
-  if (modules.has(entry))
+  if (read.has(entry))
     follow(entry, []);
-  for (const file of modules.keys())
+  for (const file of read.keys())
     if (!state.has(file))
       found.push(`${file} is not reached from ${entry}`);
   return found;
