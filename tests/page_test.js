@@ -833,10 +833,10 @@ function nodeSteps(changes = {}, program = setting('ZELVANOR_STEPS_NODE')) {
 // stepView: the step view of reader
 const stepView = (page, reader) => page.getByRole('region', { name: `The reads of ${reader}`, exact: true });
 
-// standsAt: checks that the view shows read k (from 0) of reads: "read K of N", the stream's
-// position after it, and each state bit's lamp
-async function standsAt(view, reads, k, what) {
-  assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1} of ${reads.length}`, what);
+// standsAt: checks that the view shows read k (from 0) of reads: "read K of N" ("read K" while
+// Predict first holds the number back), the stream's position after it, and each state bit's lamp
+async function standsAt(view, reads, k, what, held = false) {
+  assert.equal(await view.locator('.step-count').textContent(), held ? `read ${k + 1}` : `read ${k + 1} of ${reads.length}`, what);
   assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(reads[k].to), what);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(reads[k][bit]),
@@ -1042,17 +1042,17 @@ test('the step view of a full-size grid follows the reads: the bytes and the row
 
 // --- Predict first ------------------------------------------------------------------------------
 
-// outcomeHidden: checks that the view shows nothing of what the read on screen did: no bar where
-// the stream stands, no position, no read in words, no bytes marked skipped or taken, no value
-// just stored, and no lamp but those of the guess
+// outcomeHidden: checks that the view holds nothing of what the read on screen did, not even out
+// of sight: no bar where the stream stands, no position, no read in words but the question, no
+// bytes marked skipped or taken, no value just stored, no string stream, and no lamp but those
+// of the guess
 async function outcomeHidden(view, what, lamps = []) {
   assert.ok(await view.evaluate((e) => e.classList.contains('outcome-hidden')), what);
-  for (const selector of ['.step-bytes .step-cursor', '.step-position', '.step-says', '.step-value.now', '.step-stream'])
-    for (const shown of await view.locator(selector).all())
-      assert.equal(await shown.isVisible(), false, `${what}: ${selector}`);
-  assert.ok(await view.locator('.step-bytes .skipped, .step-bytes .taken').evaluateAll((all) =>
-    all.every((e) => getComputedStyle(e).backgroundColor === 'rgba(0, 0, 0, 0)' && getComputedStyle(e).boxShadow === 'none')),
-  `${what}: the bytes the read skipped and took`);
+  for (const selector of ['.step-bytes .step-cursor', '.step-bytes .skipped', '.step-bytes .taken', '.step-value.now'])
+    assert.equal(await view.locator(selector).count(), 0, `${what}: ${selector}`);
+  assert.equal(await view.locator('.step-position').textContent(), '', `${what}: the position`);
+  assert.equal(await view.locator('.step-stream').textContent(), '', `${what}: the string stream`);
+  assert.match(await view.locator('.step-says').textContent(), /^Line \d+: [^.]*\. What will it do\?$/, `${what}: the read in words`);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(lamps.includes(bit)),
       `${what}: ${bit}`);
@@ -1073,13 +1073,28 @@ function predictParts(view) {
   };
 }
 
+// HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back
+const HELD = (name) => `${name}: hidden while you predict its reads, until its last read or Show the output.\n`;
+
+// showsHeld: waits until the page shows the native run with reader's part held back by Predict
+// first, and its exit status; no text of that part's standard error is in the transcript
+async function showsHeld(page, want, reader) {
+  const text = decode(want.shared);
+  const held = text.replace(partsOf(text)[reader], HELD(reader));
+  await page.waitForFunction(([transcript, code]) => document.getElementById('transcript').textContent === transcript &&
+    document.getElementById('status').textContent === code, [held, String(want.status)]);
+  const err = (await page.locator('#transcript .err').allTextContents()).join('');
+  for (const line of decode(want.err).split('\n').filter((l) => l !== '' && partsOf(text)[reader].includes(l)))
+    assert.ok(!err.includes(line), `${reader}'s message ${line} held back`);
+}
+
 test('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown', async () => {
   const page = await open('predict=getArrayFromFile');
-  await shows(page, native());
+  await showsHeld(page, native(), 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
   await view.waitFor();  // it opens once the run's steps are there
   assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel('Predict first', { exact: true }).isChecked());
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
   await outcomeHidden(view, 'read 1');
   const { reveal, ask, score } = predictParts(view);
@@ -1113,7 +1128,7 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await field.focus();
   await page.keyboard.type('3');
   await page.keyboard.press('ArrowLeft');  // moves in the field, not to another read
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
   assert.ok(await reveal.isDisabled(), 'no state guessed yet');
   assert.match(await ask.textContent(), /^Your guess: the stream stands before byte 3\. Now light the lamps/);
   await page.keyboard.press('Tab');  // past Show the read, still off, to the lamps
@@ -1122,14 +1137,14 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await outcomeHidden(view, 'read 1, guessed', ['good']);
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Enter');
-  await standsAt(view, own, 0, 'read 1 shown');
+  await standsAt(view, own, 0, 'read 1 shown', true);
   assert.equal(await ask.textContent(), 'Position right: byte 3. State right: good.');
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
   assert.equal(await score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
   assert.ok(await view.evaluate((e) => e === document.activeElement), 'the focus on the view, for → to go on');
   // read 2, by clicks: the e after gr, and eof, both wrong
   await page.keyboard.press('ArrowRight');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 2 of 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 2');
   await outcomeHidden(view, 'read 2');
   await clickText(page, view.locator('.step-bytes'), 'green', 2);
   assert.equal(await field.inputValue(), '6');
@@ -1137,30 +1152,40 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await lamp('eof').click();
   await outcomeHidden(view, 'read 2, guessed', ['eof']);
   await reveal.click();
-  await standsAt(view, own, 1, 'read 2 shown');
+  await standsAt(view, own, 1, 'read 2 shown', true);
   assert.equal(await ask.textContent(), 'Position wrong: you said byte 6; the stream stands at byte 9. State wrong: you said eof; it is good.');
   assert.equal(await view.locator('.verdict.wrong').count(), 2);
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.ok(await view.locator('.guess-cursor.wrong').isVisible());
   assert.equal(await score.textContent(), 'Score: position right 1 of 2, state right 1 of 2');
-  // read 4, the read that fails: the end mark, eof and fail
+  // Last read goes no further than the first read not yet shown: read 3, the end mark and good
   await view.getByRole('button', { name: 'Last read', exact: true }).click();
-  await outcomeHidden(view, 'read 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 3');
+  await outcomeHidden(view, 'read 3');
   await view.locator('.step-end').click();
   assert.equal(await field.inputValue(), '15');
+  await lamp('good').click();
+  await reveal.click();
+  await standsAt(view, own, 2, 'read 3 shown', true);
+  assert.equal(await ask.textContent(), 'Position wrong: you said byte 15; the stream stands at byte 14. State right: good.');
+  // read 4, the read that fails: 15 typed, eof and fail
+  await view.getByRole('button', { name: 'Last read', exact: true }).click();
+  await outcomeHidden(view, 'read 4');
+  await field.fill('15');
   await lamp('eof').click();
   await lamp('fail').click();
   await lamp('fail').click();
   await lamp('fail').click();  // off and on again
   await outcomeHidden(view, 'read 4, guessed', ['eof', 'fail']);
   await reveal.click();
-  await standsAt(view, own, 3, 'read 4 shown');
+  await standsAt(view, own, 3, 'read 4 shown, the last: the number of reads with it');
   assert.equal(await ask.textContent(), 'Position right: byte 15. State right: eof and fail.');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
-  // back: read 3 still asks; reads 2 and 1 show what was guessed, marked as before
+  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  await shows(page, native(changes));
+  // back: reads 3 and 2 show what was guessed, marked as before
   await page.keyboard.press('ArrowLeft');
-  await outcomeHidden(view, 'read 3 after stepping back');
-  assert.equal(await field.inputValue(), '');
+  await standsAt(view, own, 2, 'read 3 again');
+  assert.equal(await field.inputValue(), '15');
   await page.keyboard.press('ArrowLeft');
   await standsAt(view, own, 1, 'read 2 again');
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
@@ -1168,7 +1193,7 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   assert.match(await ask.textContent(), /^Position wrong: you said byte 6/);
   await page.keyboard.press('Home');
   await standsAt(view, own, 0, 'read 1 again');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
+  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
   // off, the view shows every read; on again, the guesses are still there
   await section.getByLabel('Predict first', { exact: true }).uncheck();
   await view.getByRole('button', { name: 'Next read', exact: true }).click();
@@ -1176,17 +1201,17 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await standsAt(view, own, 2, 'read 3 with Predict first off');
   assert.equal(await view.evaluate((e) => e.classList.contains('outcome-hidden')), false);
   await section.getByLabel('Predict first', { exact: true }).check();
-  await outcomeHidden(view, 'read 3 with Predict first on again');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
-  // other files: the score starts again
+  await standsAt(view, own, 2, 'read 3 with Predict first on again');
+  assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
+  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  // other files: the score starts again, and the reader's part is held back again
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
   await page.keyboard.type('x');
-  await shows(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }));
+  await showsHeld(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }), 'getArrayFromFile');
   await page.waitForFunction(() => !document.getElementById('download-steps').disabled);
   assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
-  await view.getByRole('button', { name: 'First read', exact: true }).click();
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 5');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1', 'back at the first read, the only one open');
   await outcomeHidden(view, 'read 1 of the new file');
   await page.done();
 });
@@ -1199,12 +1224,11 @@ test('Predict first: the README\'s three tasks, each link opening its section pr
     const changes = Object.fromEntries(fragment.split('&').filter((p) => !p.startsWith('predict='))
       .map((p) => p.split('=')).map(([name, value]) => [name, value === '-' ? null : Buffer.from(value, 'base64url')]));
     const page = await open(fragment);
-    await shows(page, native(changes));
+    await showsHeld(page, native(changes), reader);
     const view = stepView(page, reader);
     await view.waitFor();
     assert.ok(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), reader);
-    const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
-    assert.equal(await view.locator('.step-count').textContent(), `read 1 of ${own.length}`, reader);
+    assert.equal(await view.locator('.step-count').textContent(), 'read 1', reader);
     await outcomeHidden(view, `${reader}: read 1`);
     await page.done();
   }
@@ -1213,7 +1237,7 @@ test('Predict first: the README\'s three tasks, each link opening its section pr
 test('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong', async () => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const page = await open('predict=getArraysFromFile', viewport);
-    await shows(page, native());
+    await showsHeld(page, native(), 'getArraysFromFile');
     const view = stepView(page, 'getArraysFromFile');
     await view.waitFor();
     const { field, reveal, lamp } = predictParts(view);
