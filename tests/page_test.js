@@ -1426,3 +1426,219 @@ test('the READMEs\' links to the mistakes: the same in both, one a mistake, each
     await page.done();
   }
 });
+
+// --- Predict first holds the answer back --------------------------------------------------------
+
+// predictRead: the read on screen predicted right by clicks, as reads[k] says, and shown
+async function predictRead(view, reads, k) {
+  const { field, reveal, lamp } = predictParts(view);
+  await field.fill(String(reads[k].to));
+  const bits = ['eof', 'fail', 'bad'].filter((bit) => reads[k][bit]);
+  for (const bit of bits.length === 0 ? ['good'] : bits)
+    await lamp(bit).click();
+  await reveal.click();
+}
+
+// pageText: every text of the page's body, out of sight or not, but for its scripts' data
+const pageText = (page) => page.evaluate(() => {
+  const texts = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode())
+    if (!node.parentElement.closest('script'))
+      texts.push(node.data);
+  return texts.join('');
+});
+
+// heldInView: checks that a view in Predict first holds back what its reads do as a whole: the
+// number of reads, in its count and its slider, and what the reader wrote after its last read
+async function heldInView(view, k, what) {
+  assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1}`, what);
+  assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('aria-valuetext'), `read ${k + 1}`, what);
+  assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('max'), String(k + 1), `${what}: the slider ends here`);
+  assert.equal(await view.locator('.step-messages').textContent(), '', `${what}: no message`);
+}
+
+test('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async () => {
+  const reader = 'getArrayFromFileN';
+  const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
+  const want = native(changes);
+  const warning = decode(want.err).trim();
+  const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
+  assert.ok(warning.length > 0 && own.length > 2);
+  for (const ending of ['its last read', 'Show the output']) {
+    const page = await open(`${linkOf(changes)}&predict=${reader}`);
+    await showsHeld(page, want, reader);
+    const view = stepView(page, reader);
+    await view.waitFor();
+    await idle(page);
+    const section = sectionOf(page, reader);
+    const { score } = predictParts(view);
+    const text = () => pageText(page);
+    // held: the reader's part, its warning and its meaning, the number of reads, what the reads store
+    assert.equal(await outputOf(page, reader).textContent(), HELD(reader));
+    assert.equal(await section.locator('.meanings li').count(), 0);
+    assert.ok(!(await text()).includes(warning), 'the warning is nowhere on the page');
+    await heldInView(view, 0, 'read 1');
+    await outcomeHidden(view, 'read 1');
+    assert.equal(await view.locator('.step-stored').textContent(), '', 'nothing stored before read 1');
+    await predictRead(view, own, 0);
+    await view.getByRole('button', { name: 'Next read', exact: true }).click();
+    await heldInView(view, 1, 'read 2');
+    await outcomeHidden(view, 'read 2');
+    assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')), '5',
+      'what read 1 stored, and no place for what the later reads store');
+    assert.equal(await view.locator('.step-cell').count(), 0, 'no entry of the list yet');
+    assert.ok(!(await text()).includes('its last, the reader wrote'));
+    if (ending === 'its last read') {
+      for (let k = 1; k < own.length; ++k) {
+        await heldInView(view, k, `read ${k + 1}`);
+        await predictRead(view, own, k);
+        if (k < own.length - 1)
+          await view.getByRole('button', { name: 'Next read', exact: true }).click();
+      }
+      await standsAt(view, own, own.length - 1, 'the last read shown');
+      assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
+    } else {
+      await section.getByRole('button', { name: 'Show the output', exact: true }).click();
+      assert.ok(await section.getByRole('button', { name: 'Show the output', exact: true }).isDisabled());
+      // the reads can still be predicted and scored, all of them now
+      assert.equal(await view.locator('.step-count').textContent(), `read 2 of ${own.length}`);
+      await outcomeHidden(view, 'read 2 after Show the output');
+      await predictRead(view, own, 1);
+      await standsAt(view, own, 1, 'read 2 shown after Show the output');
+      assert.equal(await score.textContent(), 'Score: position right 2 of 2, state right 2 of 2');
+      await view.getByRole('button', { name: 'Last read', exact: true }).click();
+      assert.equal(await view.locator('.step-count').textContent(), `read ${own.length} of ${own.length}`);
+      await outcomeHidden(view, 'the last read after Show the output');
+    }
+    // shown: the transcript as the native program wrote it, the reader's part, its meaning and
+    // the warning in the view after the last read
+    await shows(page, want);
+    assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], ending);
+    assert.equal(await section.locator('.meanings li').count(), 1, ending);
+    assert.match(await view.locator('.step-messages').textContent(), new RegExp(`^After read ${own.length}, its last, the reader wrote`));
+    assert.ok((await view.locator('.step-messages').textContent()).includes(warning), ending);
+    assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('max'), String(own.length), ending);
+    await page.done();
+  }
+});
+
+test('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async () => {
+  const reader = 'getArrayFromFileN';
+  const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
+  const want = native(changes);
+  const wrong = native(changes, mistakeOf('count_believed').program);
+  const theirs = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), 'count_believed.js')).reads
+    .filter((r) => r.reader === reader);
+  const page = await open(`${linkOf(changes)}&predict=${reader}&mistake=count_believed`);
+  await showsHeld(page, want, reader);
+  const view = stepView(page, reader);
+  const mistakeView = stepView(page, 'count_believed');
+  await view.waitFor();
+  await mistakeView.waitFor();
+  await idle(page);
+  assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus in the reader\'s view');
+  const box = shownMistake(page);
+  const region = (name) => box.getByRole('region', { name, exact: true });
+  const status = box.getByRole('status', { name: 'Exit status with the mistake', exact: true });
+  const heldAbout = 'count_believed: what it does wrong stays hidden while you predict.';
+  // held: both parts, the mistake's transcript and status, what differs, what it does wrong
+  const heldBoth = async (what) => {
+    assert.equal(await region('Transcript with the mistake').textContent(), HELD('count_believed'), what);
+    assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), HELD('count_believed'), what);
+    assert.equal(await status.textContent(), '', what);
+    assert.match(await box.locator('.mistake-differs').textContent(), /stays hidden while you predict/, what);
+    assert.equal(await box.locator('.mistake-parting').textContent(), '', what);
+    assert.equal(await box.locator('.mistake-about').textContent(), heldAbout, what);
+    assert.deepEqual(await box.locator('.mistake-look').allTextContents(), ['', ''], what);
+  };
+  assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), HELD(reader));
+  await heldBoth('at first');
+  await heldInView(mistakeView, 0, 'the mistake\'s read 1');
+  await outcomeHidden(mistakeView, 'the mistake\'s read 1');
+  // the mistake's reads scored apart from the reader's
+  await predictRead(mistakeView, theirs, 0);
+  await standsAt(mistakeView, theirs, 0, 'the mistake\'s read 1 shown', true);
+  assert.equal(await predictParts(mistakeView).score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
+  assert.equal(await predictParts(view).score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  await outcomeHidden(view, 'the reader\'s read 1');
+  // the reader's output shown: the mistake's still held back
+  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), partsOf(decode(want.shared))[reader]);
+  await shows(page, want);
+  await heldBoth('the reader\'s output shown');
+  // the mistake's output shown: everything
+  await box.getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
+  assert.equal(await region('Transcript with the mistake').textContent(), decode(wrong.shared));
+  assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), partsOf(decode(wrong.shared))[reader]);
+  assert.equal(await status.textContent(), String(wrong.status));
+  assert.match(await box.locator('.mistake-differs').textContent(), /^Lines? .* differ, marked with a bar\.$/);
+  assert.ok(await box.locator('.side-by-side .line.differs').count() > 0);
+  assert.match(await box.locator('.mistake-about').textContent(), /^count_believed: the loop believes the count/);
+  assert.ok((await box.locator('.mistake-look').allTextContents()).every((t) => t.length > 0));
+  await page.done();
+});
+
+test('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async () => {
+  const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArrayFromFile');
+  const section = sectionOf(page, 'getArrayFromFile');
+  await section.getByRole('button', { name: 'Step through', exact: true }).click();
+  const view = stepView(page, 'getArrayFromFile');
+  const { field, reveal, ask, score } = predictParts(view);
+  const lamps = view.locator('.lamp');
+  assert.deepEqual(await lamps.evaluateAll((all) => all.map((e) => e.getAttribute('tabindex'))), ['-1', '-1', '-1', '-1'],
+    'outside Predict first the lamps take no Tab stop');
+  await section.getByLabel('Predict first', { exact: true }).check();
+  assert.deepEqual(await lamps.evaluateAll((all) => all.map((e) => e.getAttribute('tabindex'))), [null, null, null, null]);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  const fieldId = await field.getAttribute('id');
+  // backToField: Shift+Tab from a lamp, past Show the read, to the field
+  const backToField = async () => {
+    for (let n = 0; n < 6 && await focused() !== fieldId; ++n)
+      await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), fieldId);
+  };
+  await field.focus();
+  for (const [k, read] of own.entries()) {
+    const what = `read ${k + 1}`;
+    assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1}`, what);
+    assert.equal(await field.inputValue(), '', `${what}: the field empty`);
+    await outcomeHidden(view, what);
+    await page.keyboard.type(String(read.to));
+    await page.keyboard.press('Enter');  // no lamp lit: it asks for them
+    assert.match(await ask.textContent(), /^Not yet: light the lamps/, what);
+    await outcomeHidden(view, `${what}, Enter with no lamp`);
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'good', what);
+    const bits = ['eof', 'fail', 'bad'].filter((bit) => read[bit]);
+    if (bits.length === 0) {
+      // eof first, then good: good alone stays lit
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Space');
+      await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('Space');
+      await outcomeHidden(view, `${what}, eof and then good`, ['good']);
+    } else {
+      for (const bit of ['eof', 'fail', 'bad']) {
+        await page.keyboard.press('Tab');
+        if (bits.includes(bit))
+          await page.keyboard.press('Space');
+      }
+      await outcomeHidden(view, `${what}, guessed`, bits);
+    }
+    await backToField();
+    assert.ok(await reveal.isEnabled(), `${what}: Show the read, with the position typed and the lamps lit`);
+    await page.keyboard.press('Enter');
+    await standsAt(view, own, k, `${what} shown`, k < own.length - 1);
+    assert.equal(await focused(), fieldId, `${what}: the focus stays in the field`);
+    assert.match(await ask.textContent(), /^Position right: .* State right: /, what);
+    await page.keyboard.press('Enter');  // the next read
+  }
+  assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
+  assert.equal(await focused(), fieldId);
+  await shows(page, native(changes));
+  await page.done();
+});
