@@ -1074,7 +1074,7 @@ function predictParts(view) {
 }
 
 // HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back
-const HELD = (name) => `${name}: hidden while you predict its reads, until its last read or Show the output.\n`;
+const HELD = (name, button = 'Show the output') => `${name}: hidden while you predict its reads, until its last read or ${button}.\n`;
 
 // showsHeld: waits until the page shows the native run with reader's part held back by Predict
 // first, and its exit status; no text of that part's standard error is in the transcript
@@ -1544,16 +1544,18 @@ test('Predict first with a mistake: its reads predicted and scored apart, its ru
   const heldAbout = 'count_believed: what it does wrong stays hidden while you predict.';
   // held: both parts, the mistake's transcript and status, what differs, what it does wrong
   const heldBoth = async (what) => {
-    assert.equal(await region('Transcript with the mistake').textContent(), HELD('count_believed'), what);
-    assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), HELD('count_believed'), what);
+    assert.equal(await region('Transcript with the mistake').textContent(), HELD('count_believed', 'Show the output of count_believed'), what);
+    assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), HELD('count_believed', 'Show the output of count_believed'), what);
     assert.equal(await status.textContent(), '', what);
     assert.match(await box.locator('.mistake-differs').textContent(), /stays hidden while you predict/, what);
     assert.equal(await box.locator('.mistake-parting').textContent(), '', what);
     assert.equal(await box.locator('.mistake-about').textContent(), heldAbout, what);
     assert.deepEqual(await box.locator('.mistake-look').allTextContents(), ['', ''], what);
+    assert.doesNotMatch(await box.textContent(), /believes the count/, `${what}: its comment's explanation, in its sources too`);
   };
   assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), HELD(reader));
   await heldBoth('at first');
+  await noViolations(page, 'a mistake held back while predicting');
   await heldInView(mistakeView, 0, 'the mistake\'s read 1');
   await outcomeHidden(mistakeView, 'the mistake\'s read 1');
   // the mistake's reads scored apart from the reader's
@@ -1575,6 +1577,8 @@ test('Predict first with a mistake: its reads predicted and scored apart, its ru
   assert.match(await box.locator('.mistake-differs').textContent(), /^Lines? .* differ, marked with a bar\.$/);
   assert.ok(await box.locator('.side-by-side .line.differs').count() > 0);
   assert.match(await box.locator('.mistake-about').textContent(), /^count_believed: the loop believes the count/);
+  assert.match(await box.locator('.mistake-sources').textContent(), /\/\/ The mistake: the loop believes the count/);
+  assert.match(await mistakeView.locator('.step-source').textContent(), /\/\/ The mistake: the loop believes the count/);
   assert.ok((await box.locator('.mistake-look').allTextContents()).every((t) => t.length > 0));
   await page.done();
 });

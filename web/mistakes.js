@@ -128,10 +128,11 @@ function makeMistakeBody(panel, mistake) {
     body.looks.push({ look, text: c.look });
     return element('li', {}, look, ' ', button);
   });
+  body.source = sourceLines(mistake.text, `The source of ${name}`);
   const sources = element('div', { class: 'side-by-side mistake-sources' },
     element('div', {}, element('h4', {}, `${part.name}, in src/main.cpp`), sourceLines(part.card.parts[0].text, `The source of ${part.name}`)),
-    element('div', {}, element('h4', {}, `With the mistake, in ${mistake.file}`), sourceLines(mistake.text, `The source of ${name}`)));
-  markSourceLines(sources);
+    element('div', {}, element('h4', {}, `With the mistake, in ${mistake.file}`), body.source));
+  body.sources = sources;
   body.element = element('div', { class: 'mistake', hidden: '' },
     body.about,
     cases.length > 0 ? element('ul', { class: 'mistake-cases' }, ...caseItems) : '',
@@ -152,9 +153,43 @@ function makeMistakeBody(panel, mistake) {
 // sourceLines: a source's text, one element a line, in a block named label
 function sourceLines(text, label) {
   const block = element('pre', { class: 'source', tabindex: '0', role: 'region', 'aria-label': label });
-  for (const line of text.replace(/\n$/, '').split('\n'))
-    block.append(element('span', { class: 'src-line' }, `${line}\n`));
+  fillSourceLines(block, text);
   return block;
+}
+
+// fillSourceLines: a source's text in its block, one element a line
+function fillSourceLines(block, text) {
+  block.replaceChildren(...text.replace(/\n$/, '').split('\n').map((line) => element('span', { class: 'src-line' }, `${line}\n`)));
+}
+
+// The line that stands for what a mistake's comment says is wrong, while Predict first holds it back
+const HELD_ABOUT = '// The mistake: hidden while you predict.';
+
+// aboutLines: where what a mistake's comment says is wrong stands in its lines: from its line
+// "// The mistake: " to the line before "// Headers: "; null when they hold no such comment
+function aboutLines(lines) {
+  const from = lines.findIndex((line) => line.startsWith('// The mistake: '));
+  const to = lines.findIndex((line) => line.startsWith('// Headers: '));
+  return from < 0 || to < from ? null : { from, to };
+}
+
+// withoutAbout: a mistake's text with what its comment says is wrong as one line that says it is hidden
+function withoutAbout(text) {
+  const lines = text.split('\n');
+  const about = aboutLines(lines);
+  return about ? [...lines.slice(0, about.from), HELD_ABOUT, ...lines.slice(about.to)].join('\n') : text;
+}
+
+// partsWithoutAbout: a mistake's parts with what its comment says is wrong left out of its first
+// part, which is cut in two there, each keeping its lines' numbers
+function partsWithoutAbout(parts) {
+  const [first, ...rest] = parts;
+  const lines = first.text.split('\n');
+  const about = aboutLines(lines);
+  if (!about)
+    return parts;
+  return [{ ...first, text: [...lines.slice(0, about.from), HELD_ABOUT].join('\n') },
+    { ...first, line: first.line + about.to, text: lines.slice(about.to).join('\n') }, ...rest];
 }
 
 // markSourceLines: the lines of the two sources that the other does not have, marked: those
@@ -249,8 +284,9 @@ function showMistakeRun(panel, body) {
   const right = partOfRun(shown, reader);
   const wrong = partOfRun(result, reader);
   fill(body.right, held.own && right.length > 0 ? heldChunks(reader) : right);
-  fill(body.wrong, held.its && wrong.length > 0 ? heldChunks(body.mistake.name) : wrong);
-  fill(body.transcript, held.its ? heldChunks(body.mistake.name) : chunksOf(result));
+  const heldRun = heldChunks(body.mistake.name, `Show the output of ${body.mistake.name}`);
+  fill(body.wrong, held.its && wrong.length > 0 ? heldRun : wrong);
+  fill(body.transcript, held.its ? heldRun : chunksOf(result));
   body.status.textContent = held.its || result.status === null ? '' : String(result.status);
   body.parting.textContent = '';
   if (held.own || held.its) {
@@ -274,14 +310,26 @@ function showMistakeRun(panel, body) {
   showParting(panel, body);
 }
 
-// showAbout: what a mistake's comment says is wrong, and what each of its cases shows; neither
-// while Predict first holds it back
+// showAbout: what a mistake's comment says is wrong, above and in its sources, and what each
+// of its cases shows; none of it while Predict first holds it back
 function showAbout(body, held) {
+  if (body.aboutHeld === held)
+    return;
+  body.aboutHeld = held;
   body.about.textContent = '';
   body.about.append(element('strong', {}, body.mistake.name),
     held ? ': what it does wrong stays hidden while you predict.' : `: ${body.mistake.about}`);
   for (const { look, text } of body.looks)
     look.textContent = held ? '' : text;
+  fillSourceLines(body.source, held ? withoutAbout(body.mistake.text) : body.mistake.text);
+  markSourceLines(body.sources);
+  const view = body.view;
+  view.part.card.parts = held ? partsWithoutAbout(body.mistake.parts) : body.mistake.parts;
+  if (!view.region.hidden) {
+    fillSource(view);
+    if (view.reads.length > 0)
+      stepTo(view, view.at);
+  }
 }
 
 // showHeldMistakes: each chosen mistake shown again where what Predict first holds back of it

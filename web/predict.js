@@ -165,9 +165,10 @@ function heldBack(name, files) {
   return Boolean(view) && outcomeHeld(view, files);
 }
 
-// heldChunks: what stands in the place of a part that is held back: one line that says so
-function heldChunks(name) {
-  return [{ err: false, held: true, text: `${name}: hidden while you predict its reads, until its last read or Show the output.\n` }];
+// heldChunks: what stands in the place of a part that is held back: one line that says so, and
+// which button shows it
+function heldChunks(name, button = 'Show the output') {
+  return [{ err: false, held: true, text: `${name}: hidden while you predict its reads, until its last read or ${button}.\n` }];
 }
 
 // showHeld: what Predict first holds back, as each view now says: the transcript and the
