@@ -2,8 +2,12 @@
 // read did until the learner has said where the stream will stand after it (a click on the
 // file's bytes or its end mark, or the position typed) and which state bits will be set (the
 // lamps, toggled); Show the read then shows the read and marks apart what was right and what
-// not, and a score per reader counts both, until the files change.  It hooks into the step
-// views (stepview.js) and names its section in the links to the files (predict=READER).
+// not, and a score per reader counts both, until the files change.  Until the learner has
+// shown the last read or pressed Show the output, nothing else on the page tells what the reads
+// do: the reader's part of the transcript, its notes, the number of reads and what later reads
+// store stay out of the page, and so do a chosen mistake's, whose reads are predicted apart.
+// It hooks into the step views (stepview.js), stands for the parts it holds back in the
+// transcript (transcript.js), and names its section in the links to the files (predict=READER).
 
 import { element } from './dom.js';
 import { snapshot } from './editors.js';
@@ -13,61 +17,43 @@ import { parts } from './parts.js';
 import { keep } from './saving.js';
 import {
   STATE_BITS, addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, openSteps,
-  placeMark, shownStep, stepTo, stepViewOf,
+  placeMark, readsInRun, runFiles, shownStep, stepTo, stepViewOf, viewName,
 } from './stepview.js';
+import { holdPartsBy, show, shownRun } from './transcript.js';
 
 // The state bits a guess sets; good is set exactly when none of them is
 const GUESS_BITS = ['eof', 'fail', 'bad'];
 
-// Predict first of each step view, by the view, in the order of the sections
+// Predict first of each step view, by the view: the readers' in the order of the sections, then
+// the mistakes' as they are made
 const predictions = new Map();
 
+// What else follows what Predict first holds back (the mistakes), each called when that changes
+const holdingFollowers = [];
+
+// predictionOf: Predict first of a step view
+function predictionOf(view) {
+  return predictions.get(view);
+}
+
+// isPredicting: whether a step view is in Predict first
+export function isPredicting(view) {
+  return predictionOf(view).on;
+}
+
 // makePredictions: the Predict first switch in each reader's section, beside its Step through
-// button, and the part of its step view that takes the guesses and keeps the score; and the
-// name predict= of the links
+// button, and the part of its step view that takes the guesses and keeps the score; what stands
+// in the transcript for a part held back; and the name predict= of the links
 export function makePredictions() {
   for (const part of parts.filter((p) => p.card.file))
-    makePrediction(part.name, stepViewOf(part.name));
+    makePrediction(stepViewOf(part.name));
+  holdPartsBy((name, runFilesNow) => (heldBack(name, runFilesNow) ? heldChunks(name) : null));
   addLinkExtra('predict', { check: readerProblem, open: predictFrom, now: predicting });
 }
 
-// makePrediction: Predict first for the step view of a reader; each read's guess is kept by its
-// index ({ at: a byte offset or null, bits: { eof, fail, bad } or null, shown }) until the files
-// change
-function makePrediction(reader, view) {
-  const id = `predict-${reader}`;
-  const p = {
-    reader, on: false, guesses: new Map(), files: null, opening: false,
-    box: element('input', { type: 'checkbox', id: `${id}-on` }),
-    panel: element('div', { class: 'predict', hidden: '' }),
-    ask: element('p', { class: 'predict-ask', 'aria-live': 'polite' }),
-    field: element('input', { type: 'number', id: `${id}-at`, min: '0', class: 'predict-at', autocomplete: 'off' }),
-    reveal: element('button', { type: 'button', disabled: '' }, 'Show the read'),
-    score: element('p', { class: 'predict-score', 'aria-live': 'polite' }),
-    bar: element('span', { class: 'guess-cursor', 'aria-hidden': 'true' }),
-  };
-  predictions.set(view, p);
-  addBesideOpener(view, ' ', element('label', { class: 'switch predict-switch', for: p.box.id }, p.box, ' Predict first'));
-  p.panel.append(p.ask,
-    element('p', { class: 'predict-guess' }, element('label', { for: p.field.id }, 'Your guess of the position'), ' ', p.field,
-      ' ', p.reveal),
-    p.score);
-  addAboveRead(view, p.panel);
-  showScore(view);
-
-  p.box.addEventListener('change', () => {
-    setPredicting(view, p.box.checked);
-    keep(snapshot());  // the link to the files says which section predicts
-  });
-  p.field.addEventListener('input', () => guessTyped(view));
-  p.field.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') {
-      event.preventDefault();
-      showRead(view);
-    }
-  });
-  p.reveal.addEventListener('click', () => showRead(view));
-  hookInto(view, { show: showPrediction, byte: guessByte, lamp: guessLamp, run: predictionsOfRun });
+// followHolding: fn called whenever what Predict first holds back may have changed
+export function followHolding(fn) {
+  holdingFollowers.push(fn);
 }
 
 // readerProblem: what is wrong with a reader's name in a link, '' when it is one
@@ -84,49 +70,181 @@ function showAgain(view) {
     stepTo(view, step.index);
 }
 
-// setPredicting: Predict first on or off in a section, the read on screen shown as it says
+// makePrediction: Predict first for one step view; each read's guess is kept by its index
+// ({ at: a byte offset or null, bits: { eof, fail, bad } or null, shown }) until the files change.
+// A mistake's view follows its reader's switch (owner) and keeps guesses and a score of its own.
+export function makePrediction(view, owner = null) {
+  const name = viewName(view);
+  const id = `predict-${name}`;
+  const p = {
+    reader: name, on: false, guesses: new Map(), files: null, opening: false, revealed: false, followers: [], owner,
+    box: owner ? null : element('input', { type: 'checkbox', id: `${id}-on` }),
+    output: element('button', { type: 'button', class: 'predict-output', hidden: '' },
+      owner ? `Show the output of ${name}` : 'Show the output'),
+    panel: element('div', { class: 'predict', hidden: '' }),
+    ask: element('p', { class: 'predict-ask', 'aria-live': 'polite' }),
+    field: element('input', { type: 'number', id: `${id}-at`, min: '0', class: 'predict-at', autocomplete: 'off' }),
+    reveal: element('button', { type: 'button', disabled: '' }, 'Show the read'),
+    score: element('p', { class: 'predict-score', 'aria-live': 'polite' }),
+    bar: element('span', { class: 'guess-cursor', 'aria-hidden': 'true' }),
+  };
+  predictions.set(view, p);
+  if (owner)
+    predictionOf(owner).followers.push(view);
+  else
+    addBesideOpener(view, ' ', element('label', { class: 'switch predict-switch', for: p.box.id }, p.box, ' Predict first'));
+  addBesideOpener(view, ' ', p.output);
+  p.panel.append(p.ask,
+    element('p', { class: 'predict-guess' }, element('label', { for: p.field.id }, 'Your guess of the position'), ' ', p.field,
+      ' ', p.reveal, element('span', { class: 'predict-keys' }, ' Enter in the field shows the read; Enter again goes to the next.')),
+    p.score);
+  addAboveRead(view, p.panel);
+  showScore(view);
+
+  if (p.box)
+    p.box.addEventListener('change', () => {
+      setPredicting(view, p.box.checked);
+      keep(snapshot());  // the link to the files says which section predicts
+    });
+  p.output.addEventListener('click', () => showOutput(view));
+  p.field.addEventListener('input', () => guessTyped(view));
+  p.field.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      enterInField(view);
+    }
+  });
+  p.reveal.addEventListener('click', () => showRead(view, false));
+  hookInto(view, {
+    held: readsHeld,
+    hides: (v, step) => predictionOf(v).on && !guessOf(v, step.index).shown,
+    show: showPrediction,
+    byte: guessByte,
+    lamp: guessLamp,
+    run: predictionsOfRun,
+  });
+  if (owner)
+    setPredicting(view, predictionOf(owner).on);
+}
+
+// setPredicting: Predict first on or off in a section (and in its mistakes' views), the read on
+// screen and what the section holds back shown as it says; the lamps take Tab only while on
 function setPredicting(view, on) {
-  const p = predictions.get(view);
+  const p = predictionOf(view);
   p.on = on;
-  p.box.checked = on;
+  if (p.box)
+    p.box.checked = on;
   p.panel.hidden = !on;
+  p.output.hidden = !on;
+  for (const bit of STATE_BITS)
+    if (on)
+      lampOf(view, bit).removeAttribute('tabindex');
+    else
+      lampOf(view, bit).setAttribute('tabindex', '-1');
   showAgain(view);
+  p.followers.forEach((follower) => setPredicting(follower, on));
+  showHeld();
 }
 
 // predictFrom: a link's predict=READER: that section predicts, its score starts again, and its
-// step view opens at the first read as soon as the run's steps are there; what that did, in words
+// step view opens at the first read as soon as the run's steps are there (a mistake's view too,
+// once its run is there); what that did, in words
 function predictFrom(reader) {
   const view = stepViewOf(reader);
-  const p = predictions.get(view);
-  p.files = null;
-  p.opening = true;
+  for (const v of [view, ...predictionOf(view).followers]) {
+    predictionOf(v).files = null;
+    predictionOf(v).opening = true;
+  }
   setPredicting(view, true);
   return `${reader} is in Predict first, its step view at the first read.`;
 }
 
 // predicting: the first reader in Predict first, which a link to the files names; null when none
 function predicting() {
-  const p = [...predictions.values()].find((q) => q.on);
+  const p = [...predictions.values()].find((q) => !q.owner && q.on);
   return p ? p.reader : null;
 }
 
 // predictionsOfRun: the steps of a new run are on screen: on other files than the guesses were
 // made on, the guesses and the score start again; a view that a link put in Predict first opens
-function predictionsOfRun(view, runFiles) {
-  const p = predictions.get(view);
-  if (!p.files || !sameFiles(p.files, runFiles)) {
-    p.files = runFiles;
+// (the focus left in the reader's view when it is a mistake's)
+function predictionsOfRun(view, runFilesNow) {
+  const p = predictionOf(view);
+  if (!p.files || !sameFiles(p.files, runFilesNow)) {
+    p.files = runFilesNow;
     p.guesses.clear();
+    p.revealed = false;
     showScore(view);
     showAgain(view);
   }
-  if (p.opening && openSteps(view, 0))
+  if (p.opening && openSteps(view, 0, !p.owner))
     p.opening = false;
+  showHeld();
+}
+
+// readsShown: how many reads from the first have been shown, one after the other
+function readsShown(view) {
+  const guesses = predictionOf(view).guesses;
+  let k = 0;
+  while (guesses.has(k) && guesses.get(k).shown)
+    ++k;
+  return k;
+}
+
+// outcomeHeld: whether Predict first holds back what the reads of a view did on files (by
+// default those of its run): while on, until its last read is shown or Show the output pressed
+export function outcomeHeld(view, on = runFiles(view)) {
+  const p = predictionOf(view);
+  if (!p.on)
+    return false;
+  const shownFiles = runFiles(view);
+  const same = (a, b) => a === b || sameFiles(a, b);
+  if (!on || !shownFiles || !p.files || !same(p.files, on) || !same(shownFiles, on))
+    return true;
+  return !p.revealed && readsShown(view) < readsInRun(view);
+}
+
+// readsHeld: stepTo's hook: while the outcome is held back, the reads shown so far, which the
+// view steps within (up to the first not yet shown); null once nothing is held back
+function readsHeld(view) {
+  return outcomeHeld(view) ? readsShown(view) : null;
+}
+
+// heldBack: whether the part of a run on files that a reader (or main) wrote is held back
+export function heldBack(name, on) {
+  const view = stepViewOf(name);
+  return Boolean(view) && outcomeHeld(view, on);
+}
+
+// heldChunks: what stands in the place of a part that is held back: one line that says so, and
+// which button shows it
+export function heldChunks(name, button = 'Show the output') {
+  return [{ err: false, held: true, text: `${name}: hidden while you predict its reads, until its last read or ${button}.\n` }];
+}
+
+// showHeld: what Predict first holds back, as each view now says: the transcript and the
+// sections shown again where that changed, the chosen mistakes too, and each Show the output
+// enabled while it has something to show
+function showHeld() {
+  const shown = shownRun();
+  if (shown && parts.some((part) => Boolean(part.held) !== heldBack(part.name, shown.files)))
+    show(shown);
+  holdingFollowers.forEach((fn) => fn());
+  for (const [view, p] of predictions)
+    p.output.disabled = !outcomeHeld(view);
+}
+
+// showOutput: Show the output: what the view's reads did is no longer held back; its reads can
+// still be predicted and scored
+function showOutput(view) {
+  predictionOf(view).revealed = true;
+  showHeld();
+  showAgain(view);
 }
 
 // guessOf: the guess for read k, made empty when there is none yet
 function guessOf(view, k) {
-  const p = predictions.get(view);
+  const p = predictionOf(view);
   if (!p.guesses.has(k))
     p.guesses.set(k, { at: null, bits: null, shown: false });
   return p.guesses.get(k);
@@ -135,7 +253,7 @@ function guessOf(view, k) {
 // openGuess: the guess for the read on screen while it can still change, else null
 function openGuess(view) {
   const step = shownStep(view);
-  if (!predictions.get(view).on || !step)
+  if (!predictionOf(view).on || !step)
     return null;
   const guess = guessOf(view, step.index);
   return guess.shown ? null : guess;
@@ -157,7 +275,7 @@ function guessTyped(view) {
   const guess = openGuess(view);
   if (!guess)
     return;
-  const typed = predictions.get(view).field.value.trim();
+  const typed = predictionOf(view).field.value.trim();
   const at = typed === '' ? NaN : Number(typed);
   guess.at = Number.isInteger(at) && at >= 0 && at <= fileLength(view) ? at : null;
   stepTo(view, shownStep(view).index);
@@ -178,8 +296,27 @@ function guessLamp(view, bit) {
   stepTo(view, shownStep(view).index);
 }
 
-// showRead: the read on screen shown, once position and state are guessed, and the guess scored
-function showRead(view) {
+// enterInField: Enter in the position's field: the read shown once position and lamps are
+// guessed (else what is missing asked for), and on a read already shown the next read; the
+// focus stays in the field
+function enterInField(view) {
+  const guess = openGuess(view);
+  const step = shownStep(view);
+  if (!guess && step)
+    stepTo(view, step.index + 1);
+  else if (!guess)
+    return;
+  else if (guess.at === null || guess.bits === null)
+    predictionOf(view).ask.textContent = guess.at === null ?
+      `Not yet: type the position first, 0 to ${fileLength(view)}, or click a byte or the end mark.` :
+      'Not yet: light the lamps of its state after the read first (Tab to them, Space lights one), then Enter.';
+  else
+    showRead(view, true);
+}
+
+// showRead: the read on screen shown, once position and state are guessed, and the guess
+// scored; the focus stays in the field it came from, else goes to the view for ← and →
+function showRead(view, inField) {
   const guess = openGuess(view);
   if (!guess || guess.at === null || guess.bits === null)
     return;
@@ -187,27 +324,30 @@ function showRead(view) {
   guess.shown = true;
   guess.position = guess.at === step.to;
   guess.state = GUESS_BITS.every((b) => guess.bits[b] === step[b]);
+  showHeld();  // the last read shown: the section's output, before the view reads its messages from it
   stepTo(view, step.index);
   showScore(view);
-  focusView(view);  // the button is off now; ← and → go on from the view
+  if (!inField)
+    focusView(view);  // the button is off now; ← and → go on from the view
 }
 
 // showPrediction: stepTo's hook: with Predict first, the guess on screen (the bar where it
-// puts the stream, the lamps it lights) and the outcome hidden (false) until the read is
-// shown; once shown, the read with each lamp and the position marked right or wrong
+// puts the stream, the lamps it lights) until the read is shown; once shown, the read with each
+// lamp and the position marked right or wrong
 function showPrediction(view, step) {
-  const p = predictions.get(view);
+  const p = predictionOf(view);
   removeBar(p);
   STATE_BITS.forEach((bit) => lampOf(view, bit).classList.remove('guess-right', 'guess-wrong'));
   p.panel.hidden = !p.on;
   markView(view, 'predicting', p.on);
   if (!p.on)
-    return true;
+    return;
   const guess = guessOf(view, step.index);
   placeMark(view, guess.at, p.bar);
   p.field.max = String(fileLength(view));
-  if (document.activeElement !== p.field)
+  if (document.activeElement !== p.field || p.fieldRead !== step.index)
     p.field.value = guess.at === null ? '' : String(guess.at);
+  p.fieldRead = step.index;
   p.field.readOnly = guess.shown;
   p.reveal.disabled = guess.shown || guess.at === null || guess.bits === null;
   p.ask.textContent = '';
@@ -215,7 +355,7 @@ function showPrediction(view, step) {
   if (!guess.shown) {
     STATE_BITS.forEach((bit) => lampOf(view, bit).setAttribute('aria-pressed', String(guess.bits !== null && bitOf(guess.bits, bit))));
     p.ask.textContent = askFor(view, guess);
-    return false;
+    return;
   }
   p.bar.classList.add(guess.position ? 'right' : 'wrong');
   STATE_BITS.forEach((bit) => lampOf(view, bit).classList.add(bitOf(guess.bits, bit) === step[bit] ? 'guess-right' : 'guess-wrong'));
@@ -223,7 +363,6 @@ function showPrediction(view, step) {
     `Position wrong: you said byte ${guess.at}; the stream stands at byte ${step.to}.`), ' ',
   verdict(guess.state, guess.state ? `State right: ${bitsWords(step)}.` :
     `State wrong: you said ${bitsWords(guess.bits)}; it is ${bitsWords(step)}.`));
-  return true;
 }
 
 // verdict: a sentence marked right or wrong
@@ -260,7 +399,7 @@ function askFor(view, guess) {
 
 // showScore: the score of the reads shown so far
 function showScore(view) {
-  const p = predictions.get(view);
+  const p = predictionOf(view);
   const shown = [...p.guesses.values()].filter((g) => g.shown);
   const n = shown.length;
   p.score.textContent = `Score: position right ${shown.filter((g) => g.position).length} of ${n}, ` +
