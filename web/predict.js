@@ -47,7 +47,7 @@ export function isPredicting(view) {
 export function makePredictions() {
   for (const part of parts.filter((p) => p.card.file))
     makePrediction(stepViewOf(part.name));
-  holdPartsBy((name, runFilesNow) => (heldBack(name, runFilesNow) ? heldChunks(name) : null));
+  holdPartsBy((name, onFiles) => (heldBack(name, onFiles) ? heldChunks(name) : null));
   addLinkExtra('predict', { check: readerProblem, open: predictFrom, now: predicting });
 }
 
@@ -168,10 +168,10 @@ function predicting() {
 // predictionsOfRun: the steps of a new run are on screen: on other files than the guesses were
 // made on, the guesses and the score start again; a view that a link put in Predict first opens
 // (the focus left in the reader's view when it is a mistake's)
-function predictionsOfRun(view, runFilesNow) {
+function predictionsOfRun(view, onFiles) {
   const p = predictionOf(view);
-  if (!p.files || !sameFiles(p.files, runFilesNow)) {
-    p.files = runFilesNow;
+  if (!p.files || !sameFiles(p.files, onFiles)) {
+    p.files = onFiles;
     p.guesses.clear();
     p.revealed = false;
     showScore(view);
@@ -193,13 +193,13 @@ function readsShown(view) {
 
 // outcomeHeld: whether Predict first holds back what the reads of a view did on files (by
 // default those of its run): while on, until its last read is shown or Show the output pressed
-export function outcomeHeld(view, on = runFiles(view)) {
+export function outcomeHeld(view, onFiles = runFiles(view)) {
   const p = predictionOf(view);
   if (!p.on)
     return false;
   const shownFiles = runFiles(view);
   const same = (a, b) => a === b || sameFiles(a, b);
-  if (!on || !shownFiles || !p.files || !same(p.files, on) || !same(shownFiles, on))
+  if (!onFiles || !shownFiles || !p.files || !same(p.files, onFiles) || !same(shownFiles, onFiles))
     return true;
   return !p.revealed && readsShown(view) < readsInRun(view);
 }
@@ -211,9 +211,9 @@ function readsHeld(view) {
 }
 
 // heldBack: whether the part of a run on files that a reader (or main) wrote is held back
-export function heldBack(name, on) {
+export function heldBack(name, onFiles) {
   const view = stepViewOf(name);
-  return Boolean(view) && outcomeHeld(view, on);
+  return Boolean(view) && outcomeHeld(view, onFiles);
 }
 
 // heldChunks: what stands in the place of a part that is held back: one line that says so, and
