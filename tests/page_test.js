@@ -947,7 +947,7 @@ test('the step view: a word of the output and a byte of the file open the read t
   await standsAt(view, lines, 0, 'the CR of line 1 in the file');
   await view.locator('.step-bytes [data-at="2"]').click();
   await standsAt(view, lines, 2, 'y in the file');
-  assert.match(await view.locator('.step-stream').textContent(), /holds x y and stands at byte 3 of its 3/);
+  assert.match(await view.locator('.step-stream').textContent(), /holds “x y” and stands at byte 3 of its 3 bytes/);
   // a word never read opens nothing, and a run that ends leaves the readers after it unrun
   const ends = { 'f_str_in.txt': Buffer.from('apple pear'), 'f_arrayN_in.txt': null };
   const second = await open(linkOf(ends));
