@@ -78,6 +78,7 @@ function makeMistakePanel(part, mistakes) {
     element('h3', {}, 'A classic mistake, run beside it'),
     element('p', {}, `Each is ${part.name} with one mistake that learners make, which seems to work on the file they tried. ` +
       'The one you choose runs on the same files, after each change, beside the reader.'),
+    element('ul', { class: 'mistake-list' }, ...mistakes.map((m) => mistakeItem(panel, m))),
     element('p', { class: 'mistake-choice' }, element('label', { for: id }, 'Run beside it'), ' ', select),
     said);
   for (const mistake of mistakes) {
@@ -96,6 +97,24 @@ function makeMistakePanel(part, mistakes) {
   });
   part.source.before(box);
   return panel;
+}
+
+// mistakeItem: a mistake named in its section's list, with what its code does wrong and a
+// button that chooses it
+function mistakeItem(panel, mistake) {
+  const choose = element('button', { type: 'button' }, `Run ${mistake.name} beside it`);
+  choose.addEventListener('click', () => {
+    panel.select.value = mistake.name;
+    panel.select.dispatchEvent(new Event('change'));
+  });
+  return element('li', {}, element('code', {}, mistake.name), `: ${mistake.summary}. `, choose);
+}
+
+// aboutBlocks: what a mistake's comment says, its paragraphs as text and its code as code
+function aboutBlocks(mistake) {
+  return mistake.about.map((block, k) => (block.code !== undefined
+    ? element('pre', { class: 'mistake-code' }, element('code', {}, block.code))
+    : element('p', { class: 'mistake-about' }, ...(k === 0 ? [element('strong', {}, mistake.name), ': '] : []), block.text)));
 }
 
 // makeMistakeBody: what the page shows of one mistake in its reader's section
@@ -121,7 +140,7 @@ function makeMistakeBody(panel, mistake) {
     const label = `${name}: the case where it ${k === 0 ? 'shows' : 'does not show'}`;
     const button = element('button', { type: 'button' }, `Load the case where ${name} ${k === 0 ? 'shows' : 'does not show'}`);
     button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
-      bytes: c.missing ? null : utf8.encode(c.bytes) }, panel.said));
+      bytes: c.missing ? null : utf8.encode(c.bytes), mistake: name }, panel.said));
     return element('li', {}, c.look, ' ', button);
   });
   const sources = element('div', { class: 'side-by-side mistake-sources' },
@@ -129,7 +148,7 @@ function makeMistakeBody(panel, mistake) {
     element('div', {}, element('h4', {}, `With the mistake, in ${mistake.file}`), sourceLines(mistake.text, `The source of ${name}`)));
   markSourceLines(sources);
   body.element = element('div', { class: 'mistake', hidden: '' },
-    element('p', { class: 'mistake-about' }, element('strong', {}, name), `: ${mistake.about}`),
+    ...aboutBlocks(mistake),
     cases.length > 0 ? element('ul', { class: 'mistake-cases' }, ...caseItems) : '',
     element('div', { class: 'side-by-side' },
       element('div', {}, element('h4', {}, `What ${part.name} printed`), body.right),
@@ -272,7 +291,8 @@ function showParting(panel, body) {
   while (k < right.length && k < wrong.length && same(right[k], wrong[k]))
     ++k;
   if (k === right.length && k === wrong.length) {
-    body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two part in what they make of them.`;
+    body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two differ only in what they ` +
+      'make of them.';
     return;
   }
   const open = element('button', { type: 'button' }, 'Step through both from there');
@@ -280,8 +300,8 @@ function showParting(panel, body) {
     openSteps(stepViewOf(panel.part.name), k);
     openSteps(body.view, k);
   });
-  body.parting.append(`They part at read ${k + 1}: the reader makes ${right.length} ${right.length === 1 ? 'read' : 'reads'}, ` +
-    `the mistake ${wrong.length}. `, open);
+  body.parting.append(`They part at read ${k + 1}: the reader makes ${counted(right.length, 'read')}, ` +
+    `the mistake ${counted(wrong.length, 'read')}. `, open);
 }
 
 // mistakeProblem: what is wrong with the mistake's name in a link, '' when it is one
