@@ -359,6 +359,27 @@ test('one section a reader, in main\'s order: its file, its part of the transcri
   }
 });
 
+// The meaning of the warning of fewer words, for a counted list's file: its numbers those of the
+// message, its noun agreeing with the count
+const FEWER_MEANINGS = [
+  ['3\na\n', 'Instead of 3, only 1 value could be read.'],
+  ['5\na b c\n', 'Instead of 5, only 3 values could be read.'],
+  ['1\n', 'Instead of 1, only 0 values could be read.'],
+];
+
+test('a message\'s meaning with the message\'s numbers, each noun agreeing with its number', async () => {
+  const page = await open();
+  await shows(page, native());
+  for (const [file, meaning] of FEWER_MEANINGS) {
+    const changes = { 'f_arrayN_in.txt': Buffer.from(file) };
+    await page.goto(`${pageUrl}#${linkOf(changes)}`);
+    await shows(page, native(changes));
+    const said = await sectionOf(page, 'getArrayFromFileN').locator('.meanings').textContent();
+    assert.ok(said.endsWith(` ${meaning}`), `${JSON.stringify(file)}: ${said}`);
+  }
+  await page.done();
+});
+
 test('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async () => {
   const long = { 'f_arrayN_in.txt': Buffer.from(`150 ${'longword '.repeat(40)}\n`) };
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
