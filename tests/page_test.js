@@ -258,6 +258,8 @@ test('the README\'s examples picked as ready-made cases, and line ends switched 
   }
   await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
   await shows(page, native());
+  // the cases of mistakes chose their mistakes; with none, the address holds the files alone
+  await chooseNoMistake(page);
   // CR LF reads like LF, so the transcript stays; the link shows that the bytes changed
   const crlf = Buffer.from('x y\r\nz\r\n');
   await page.getByLabel('Line ends of f_arrays_in.txt', { exact: true }).selectOption('crlf');
@@ -1535,6 +1537,13 @@ test('each mistake named in its section\'s text with what its code does wrong, o
   await page.done();
 });
 
+// chooseNoMistake: the mistake chosen, if any, taken back by its section's choice
+async function chooseNoMistake(page) {
+  for (const select of await page.locator('.mistakes select').all())
+    if (await select.inputValue() !== '')
+      await select.selectOption('');
+}
+
 // The README's cases in its section on the classic mistakes, in the order of readmeFiles(): the
 // mistake whose paragraph (**`NAME`**) each follows, null for the cases outside that section
 function readmeCaseMistakes() {
@@ -1567,7 +1576,7 @@ test('each ready-made case of a mistake is named for what it shows, and loading 
     const mistake = mistakeOf(name);
     assert.ok((await picker.locator(`option[value="${i}"]`).textContent()).startsWith(`${files[i].name}: ${name} `), name);
     await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
-    await page.locator('.mistakes select').first().selectOption('');
+    await chooseNoMistake(page);
     await idle(page);
     await picker.selectOption(String(i));
     await page.getByRole('button', { name: 'Load the case', exact: true }).click();

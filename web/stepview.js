@@ -656,12 +656,13 @@ function handedBackOf(view) {
   const names = signature ? [...signature[1].matchAll(/int&\s*(\w+)/g)].map((m) => m[1]) : [];
   const printed = [...view.part.output.querySelectorAll('.line')].filter((l) => !l.querySelector('.err'))
     .map((l) => l.textContent.replace(/\n$/, '')).slice(1, 1 + names.length);
-  return names.filter((name, i) => /^-?\d+$/.test(printed[i] || '')).map((name, i) => {
-    const key = `${view.part.name}:${name}`;
-    const reads = view.byKey.get(key) || [];
-    const read = reads.length > 0 ? view.reads[reads[reads.length - 1]].value : null;
-    return { name, key: view.cells.has(key) ? key : null, value: Number(printed[i]), read };
-  });
+  return names.map((name, i) => ({ name, text: printed[i] || '' })).filter(({ text }) => /^-?\d+$/.test(text))
+    .map(({ name, text }) => {
+      const key = `${view.part.name}:${name}`;
+      const reads = view.byKey.get(key) || [];
+      const read = reads.length > 0 ? view.reads[reads[reads.length - 1]].value : null;
+      return { name, key: view.cells.has(key) ? key : null, value: Number(text), read };
+    });
 }
 
 // showHandedBack: after the last read, what the reader handed back of its counts, in words
@@ -748,7 +749,7 @@ function appendNamed(parent, bytes) {
     if (b < 32 || b === 127) {
       flush(at);
       const name = QUOTED_NAMES[b] || `0x${hex([b])}`;
-      parent.append(element('span', { class: `ws-name ws-name-${name.toLowerCase()}` }, name));
+      parent.append(element('span', { class: 'ws-name' }, name));
       from = at + 1;
     }
   });
