@@ -262,17 +262,23 @@ function mistakeAbout(text, entry) {
   const said = lines.slice(from, to).map((line) => line.replace(/^\/\/ ?/, '')).join('\n').replace(/^The mistake: /, '');
   const about = [];
   for (const line of said.split('\n')) {
-    const code = line.startsWith('    ');
     const last = about[about.length - 1];
-    if (last && (code ? last.code !== undefined : last.text !== undefined && !line.startsWith('The fix: ')))
-      last[code ? 'code' : 'text'] += code ? `\n${line.slice(4)}` : ` ${line.trim()}`;
-    else
-      about.push(code ? { code: line.slice(4) } : { text: line.trim() });
+    if (line.startsWith('    ')) {
+      if (last && last.code !== undefined)
+        last.code += `\n${line.slice(4)}`;
+      else
+        about.push({ code: line.slice(4) });
+    } else if (last && last.text !== undefined && !line.startsWith('The fix: ')) {
+      last.text = `${last.text} ${line}`.replace(/\s+/g, ' ');
+    } else {
+      about.push({ text: line.trim() });
+    }
   }
-  for (const block of about)
-    if (block.text !== undefined)
-      block.text = block.text.replace(/\s+/g, ' ');
-  return { summary: /^[^]*?(?=\.(?: {2}|\n|$))/.exec(said)[0].replace(/\s+/g, ' '), about };
+  // the first sentence: up to a full stop that ends its line or is followed by two blanks
+  const first = /^[^]*?(?=\.(?: {2}|\n|$))/.exec(said);
+  if (!first)
+    fail(`${entry.file}: what its comment says is wrong has no full stop`);
+  return { summary: first[0].replace(/\s+/g, ' '), about };
 }
 
 // --- README.md ------------------------------------------------------------------------------
