@@ -11,7 +11,16 @@ import { partOf } from './parts.js';
 
 // The README's examples as ready-made cases
 const README_CASES = DATA.cases.map((c) => ({ group: 'The README\'s examples', label: `${c.file}: ${c.label}`, file: c.file,
-  bytes: fromBase64(c.bytes) }));
+  bytes: fromBase64(c.bytes), mistake: DATA.mistakes.some((m) => m.name === c.mistake) ? c.mistake : null }));
+
+// What loading a case that names a classic mistake does: choose(name) chooses it and says so in
+// words; set by the mistakes (chooseMistakesBy)
+let choose = null;
+
+// chooseMistakesBy: what loading a case that names a mistake does from now on
+export function chooseMistakesBy(given) {
+  choose = given;
+}
 
 // A ready-made case for each message the README can't show, and for bytes a text box can't hold
 const MORE_CASES = [
@@ -41,13 +50,14 @@ export function makeCasePicker(rulesCases) {
 export function loadCase(chosen, place) {
   const before = snapshot();
   const file = files.find((f) => f.name === chosen.file);
+  const chose = chosen.mistake ? ` ${choose(chosen.mistake)}` : '';
   replaceFiles(place, () => {
     files.forEach((f) => setFile(f, f.sample));
     if (chosen.missing)
       file.missing = true;
     else
       setFile(file, chosen.bytes);
-  }, `Loaded: ${chosen.label}; the other files are the samples.`);
+  }, `Loaded: ${chosen.label}; the other files are the samples.${chose}`);
   if (chosen.whitespace && !marking()) {
     $('whitespace').checked = true;
     $('whitespace').dispatchEvent(new Event('change'));  // the whitespace view follows its switch

@@ -9,6 +9,7 @@ import { files, sameFiles, setFile } from './files.js';
 import { appendBytes, appendText, marking } from './marks.js';
 import { forget, noticePlace, say } from './notices.js';
 import { changed, forgetRun } from './run.js';
+import { counted } from './words.js';
 
 // The editors, one for each file, made by the page's start (app.js) in the sections of the files' readers
 export const editors = [];
@@ -98,7 +99,7 @@ export function makeEditor(file, index, place) {
     const bytes = new Uint8Array(await chosen.arrayBuffer());
     picker.value = '';
     replaceFiles(said, () => setFile(file, bytes),
-      `Loaded ${chosen.name} from disk (${bytes.length.toLocaleString('en')} bytes) as ${file.name}, in place of what it held.`);
+      `Loaded ${chosen.name} from disk (${counted(bytes.length, 'byte')}) as ${file.name}, in place of what it held.`);
   });
   download.addEventListener('click', () => {
     syncEditors();

@@ -9,7 +9,7 @@
 // back its reader's part.
 
 import { utf8 } from './bytes.js';
-import { loadCase } from './cases.js';
+import { chooseMistakesBy, loadCase } from './cases.js';
 import { DATA } from './data.js';
 import { element } from './dom.js';
 import { addLinkExtra } from './links.js';
@@ -20,8 +20,8 @@ import { run, runOnce } from './run.js';
 import {
   STATE_BITS, hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, showSourceParts, stepViewOf, stepsOfRun,
 } from './stepview.js';
-import { chunksOf, fill, sectionStarts, shownRun, sliceChunks } from './transcript.js';
-import { names } from './words.js';
+import { chunksOf, fill, partOfRun, shownRun } from './transcript.js';
+import { counted, names } from './words.js';
 
 // For each mistake, a file of its reader where it shows and one where it does not, each with a
 // sentence of what to look for
@@ -84,6 +84,7 @@ export function makeMistakePanels() {
   }
   addLinkExtra('mistake', { check: mistakeProblem, open: chooseMistake, now: chosenMistake });
   followHolding(showHeldMistakes);
+  chooseMistakesBy(chooseMistake);
 }
 
 // makeMistakePanel: a section's choice of its mistakes, and for each a body, hidden until it is
@@ -93,11 +94,12 @@ function makeMistakePanel(part, mistakes) {
   const select = element('select', { id },
     element('option', { value: '' }, 'none'), ...mistakes.map((m) => element('option', { value: m.name }, m.name)));
   const said = noticePlace();
-  const panel = { part, select, said, bodies: new Map() };
+  const panel = { part, select, said, bodies: new Map(), summaries: new Map() };
   const box = element('div', { class: 'mistakes', role: 'group', 'aria-label': `Classic mistakes in ${part.name}` },
     element('h3', {}, 'A classic mistake, run beside it'),
     element('p', {}, `Each is ${part.name} with one mistake that learners make, which seems to work on the file they tried. ` +
       'The one you choose runs on the same files, after each change, beside the reader.'),
+    element('ul', { class: 'mistake-list' }, ...mistakes.map((m) => mistakeItem(panel, m))),
     element('p', { class: 'mistake-choice' }, element('label', { for: id }, 'Run beside it'), ' ', select),
     said);
   for (const mistake of mistakes) {
@@ -118,6 +120,26 @@ function makeMistakePanel(part, mistakes) {
   return panel;
 }
 
+// mistakeItem: a mistake named in its section's list, with what its code does wrong (in
+// panel.summaries, which Predict first may hold back) and a button that chooses it
+function mistakeItem(panel, mistake) {
+  const choose = element('button', { type: 'button' }, `Run ${mistake.name} beside it`);
+  choose.addEventListener('click', () => {
+    panel.select.value = mistake.name;
+    panel.select.dispatchEvent(new Event('change'));
+  });
+  const summary = element('span', { class: 'mistake-summary' }, mistake.summary);
+  panel.summaries.set(mistake.name, summary);
+  return element('li', {}, element('code', {}, mistake.name), ': ', summary, '. ', choose);
+}
+
+// aboutBlocks: what a mistake's comment says, its paragraphs as text and its code as code
+function aboutBlocks(mistake) {
+  return mistake.about.map((block, k) => (block.code !== undefined
+    ? element('pre', { class: 'mistake-code' }, element('code', {}, block.code))
+    : element('p', {}, ...(k === 0 ? [element('strong', {}, mistake.name), ': '] : []), block.text)));
+}
+
 // makeMistakeBody: what the page shows of one mistake in its reader's section
 function makeMistakeBody(panel, mistake) {
   const part = panel.part;
@@ -132,7 +154,8 @@ function makeMistakeBody(panel, mistake) {
     parting: element('p', { class: 'mistake-parting' }),
     transcript: element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': 'Transcript with the mistake' }),
     status: element('output', { class: 'mistake-status', id: `mistake-status-${name}` }),
-    about: element('p', { class: 'mistake-about' }),
+    about: element('div', { class: 'mistake-about' }),
+    summary: panel.summaries.get(name),
     looks: [],
     lines: new Map(),
   };
@@ -143,7 +166,7 @@ function makeMistakeBody(panel, mistake) {
     const label = `${name}: the case where it ${k === 0 ? 'shows' : 'does not show'}`;
     const button = element('button', { type: 'button' }, `Load the case where ${name} ${k === 0 ? 'shows' : 'does not show'}`);
     button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
-      bytes: c.missing ? null : utf8.encode(c.bytes) }, panel.said));
+      bytes: c.missing ? null : utf8.encode(c.bytes), mistake: name }, panel.said));
     const look = element('span', { class: 'mistake-look' });
     body.looks.push({ look, text: c.look });
     return element('li', {}, look, ' ', button);
@@ -337,9 +360,9 @@ function showAbout(body, held) {
   if (body.aboutHeld === held)
     return;
   body.aboutHeld = held;
-  body.about.textContent = '';
-  body.about.append(element('strong', {}, body.mistake.name),
-    held ? ': what it does wrong stays hidden while you predict.' : `: ${body.mistake.about}`);
+  body.about.replaceChildren(...(held ? [element('p', {}, element('strong', {}, body.mistake.name),
+    ': what it does wrong stays hidden while you predict.')] : aboutBlocks(body.mistake)));
+  body.summary.textContent = held ? 'what it does wrong stays hidden while you predict' : body.mistake.summary;
   for (const { look, text } of body.looks)
     look.textContent = held ? '' : text;
   fillSourceLines(body.source, held ? withoutAbout(body.mistake.text) : body.mistake.text);
@@ -368,17 +391,6 @@ export function showMistakesAgain() {
   }
 }
 
-// partOfRun: the chunks of a run that reader's part of its transcript holds
-function partOfRun(result, reader) {
-  const chunks = chunksOf(result);
-  const text = chunks.map((chunk) => chunk.text).join('');
-  const starts = sectionStarts(text);
-  const k = starts.findIndex((start) => start.part.name === reader && !start.closing);
-  if (k < 0)
-    return [];
-  return sliceChunks(chunks, starts[k].at, k + 1 < starts.length ? starts[k + 1].at : text.length);
-}
-
 // showParting: the first read where the mistake's reads and the reader's part (what each read
 // took, stored, and the stream's state after it), with a button that steps both from there
 function showParting(panel, body) {
@@ -392,7 +404,8 @@ function showParting(panel, body) {
   while (k < right.length && k < wrong.length && same(right[k], wrong[k]))
     ++k;
   if (k === right.length && k === wrong.length) {
-    body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two part in what they make of them.`;
+    body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two differ only in what they ` +
+      'make of them.';
     return;
   }
   const open = element('button', { type: 'button' }, 'Step through both from there');
@@ -400,8 +413,8 @@ function showParting(panel, body) {
     openSteps(stepViewOf(panel.part.name), k);
     openSteps(body.view, k);
   });
-  body.parting.append(`They part at read ${k + 1}: the reader makes ${right.length} ${right.length === 1 ? 'read' : 'reads'}, ` +
-    `the mistake ${wrong.length}. `, open);
+  body.parting.append(`They part at read ${k + 1}: the reader makes ${counted(right.length, 'read')}, ` +
+    `the mistake ${counted(wrong.length, 'read')}. `, open);
 }
 
 // mistakeProblem: what is wrong with the mistake's name in a link, '' when it is one

@@ -9,6 +9,7 @@ import { $, element } from './dom.js';
 import { appendText, marking } from './marks.js';
 import { say } from './notices.js';
 import { parts } from './parts.js';
+import { counted } from './words.js';
 
 // The run on screen, shown again when the whitespace switch changes
 let shown = null;
@@ -88,7 +89,7 @@ export function chunksOf(result) {
 }
 
 // sliceChunks: the part of chunks from position from up to position to of their text
-export function sliceChunks(chunks, from, to) {
+function sliceChunks(chunks, from, to) {
   const slice = [];
   let at = 0;
   for (const chunk of chunks) {
@@ -102,7 +103,7 @@ export function sliceChunks(chunks, from, to) {
 
 // sectionStarts: where each part of the transcript starts: the banner (main's), each reader's
 // heading at the start of a line, and the closing text (main's again), line ends included
-export function sectionStarts(text) {
+function sectionStarts(text) {
   const starts = [{ at: 0, part: parts[0] }];
   let from = 0;
   for (const part of parts.slice(1)) {
@@ -118,6 +119,17 @@ export function sectionStarts(text) {
   if (text.endsWith(DATA.closing) && text.length - DATA.closing.length >= from)
     starts.push({ at: text.length - DATA.closing.length, part: parts[0], closing: true });
   return starts;
+}
+
+// partOfRun: the chunks of a run that reader's part of its transcript holds
+export function partOfRun(result, reader) {
+  const chunks = chunksOf(result);
+  const text = chunks.map((chunk) => chunk.text).join('');
+  const starts = sectionStarts(text);
+  const k = starts.findIndex((start) => start.part.name === reader && !start.closing);
+  if (k < 0)
+    return [];
+  return sliceChunks(chunks, starts[k].at, k + 1 < starts.length ? starts[k + 1].at : text.length);
 }
 
 // fill: target holding chunks, and nothing else
@@ -152,7 +164,8 @@ function appendLines(target, chunks) {
   }
 }
 
-// meaningOf: the English meaning the README gives a message, its numbers those of the message
+// meaningOf: the English meaning the README gives a message, its numbers those of the message,
+// a plural noun right after such a number ("3 values") agreeing with it
 function meaningOf(line) {
   for (const row of DATA.messages) {
     const numbers = row.message.match(/\d+/g) || [];
@@ -160,12 +173,21 @@ function meaningOf(line) {
     const found = new RegExp(`^${pattern}${row.start ? '' : '$'}`).exec(line);
     if (!found)
       continue;
-    let meaning = row.meaning;
+    // each number of the meaning in turn, after the one before it, so that a number put in is
+    // never taken for a later one
+    const meaning = row.meaning;
+    let said = '';
+    let at = 0;
     numbers.forEach((n, i) => {
-      if (n !== found[i + 1])
-        meaning = meaning.replace(new RegExp(`\\b${n}\\b`), found[i + 1]);
+      const number = new RegExp(`\\b${n}\\b(?: (\\w{3,})s\\b)?`, 'g');
+      number.lastIndex = at;
+      const seen = number.exec(meaning);
+      if (!seen)
+        return;
+      said += meaning.slice(at, seen.index) + (seen[1] ? counted(Number(found[i + 1]), seen[1]) : found[i + 1]);
+      at = seen.index + seen[0].length;
     });
-    return meaning;
+    return said + meaning.slice(at);
   }
   return '';
 }
