@@ -86,7 +86,7 @@ function openLink(fragment, place, where) {
   const done = link.extras.map((e) => ` ${LINK_EXTRAS[e.name].open(e.value)}`).join('');
   replaceFiles(place, () => applyLink(link.changes), `Opened ${where.toLowerCase()}: ` +
     (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
-    `${named.length > 0 ? 'the others' : 'all five files'} the samples.${done}`);
+    `${named.length > 0 ? 'the others are' : 'all five files are'} the samples.${done}`);
   return true;
 }
 
