@@ -46,7 +46,8 @@ const theme = EditorView.theme({
 });
 
 // outOfCrLf: no cursor rests between a CR and its LF, where a key would split them: one that a
-// change or a step forward put there goes past the LF, any other before the CR
+// change or a step of one character forward put there goes past the LF, any other (End, a step
+// back, a click) before the CR
 const outOfCrLf = EditorState.transactionFilter.of((tr) => {
   const doc = tr.newDoc;
   const split = (at) => at > 0 && at < doc.length && doc.sliceString(at - 1, at + 1) === '\r\n';
@@ -57,8 +58,7 @@ const outOfCrLf = EditorState.transactionFilter.of((tr) => {
     if (!split(range.head))
       return range;
     const was = before[i] ? before[i].head : range.head;
-    const forward = tr.docChanged || was < range.head;
-    const head = forward && (range.empty || was === range.head - 1) ? range.head + 1 : range.head - 1;
+    const head = tr.docChanged || was === range.head - 1 ? range.head + 1 : range.head - 1;
     return range.empty ? EditorSelection.cursor(head) : EditorSelection.range(range.anchor, head);
   });
   return [tr, { selection: EditorSelection.create(ranges, tr.selection.mainIndex), sequential: true }];
