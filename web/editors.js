@@ -26,9 +26,9 @@ const BIG = 100 * 1000;
 let pause = null;  // the timer that waits for the pause
 
 // The editors' look.  Each editor stands in a shadow root of its own, where CodeMirror's styles
-// go in as adopted style sheets, which the page's Content-Security-Policy lets through with
-// the hashes of its one script and one style; the page's style does not reach in there, its
-// colours (custom properties) do.
+// go in as adopted style sheets, which the page's Content-Security-Policy (its one style allowed
+// by its hash) does not govern, as it would a <style> element; the page's style does not reach
+// in there, its colours (custom properties) do.
 const theme = EditorView.theme({
   '&': { maxHeight: '258px', border: '1px solid var(--line)', borderRadius: '4px', background: '#fff', color: 'var(--ink)' },
   '&.cm-focused': { outline: '3px solid var(--accent)', outlineOffset: '1px' },
