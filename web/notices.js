@@ -12,13 +12,13 @@ function noticePlace(tag = 'p') {
 }
 
 // say: text in place, speaking of about, with an Undo button that puts back the files of
-// before (when given); what place said before goes
-function say(place, text, about = 'files', before = null) {
+// before (when given), and what restore puts back; what place said before goes
+function say(place, text, about = 'files', before = null, restore = null) {
   forgetAt(place);
   place.append(text);
   if (before) {
     const undo = element('button', { type: 'button' }, 'Undo');
-    undo.addEventListener('click', () => undoTo(place, before));
+    undo.addEventListener('click', () => undoTo(place, before, restore));
     place.append(' ', undo);
   }
   notices.push({ place, about });
@@ -51,23 +51,28 @@ function sameFiles(a, b) {
 }
 
 // replaceFiles: what replace does to the files, shown and run, and said in place: what it
-// replaced, with Undo, or that nothing changed
-function replaceFiles(place, replace, what) {
+// replaced, with Undo (which also calls restore, when given, for what else it changed), or that
+// nothing changed.  The files are no longer those a link opened, unless replace says so.
+function replaceFiles(place, replace, what, restore = null) {
   const before = snapshot();
+  linkWork = null;
   replace();
   editors.forEach(showFile);
   changed();
   const same = sameFiles(before, snapshot());
-  say(place, same ? `${what} Nothing changed: the files were already these.` : what, 'files', same ? null : before);
+  say(place, same ? `${what} Nothing changed: the files were already these.` : what, 'files',
+    same && !restore ? null : before, restore);
 }
 
-// undoTo: the files of before back on screen, said in place
-function undoTo(place, before) {
+// undoTo: the files of before back on screen, and what restore puts back, said in place
+function undoTo(place, before, restore) {
   files.forEach((file, i) => {
     file.bytes = before[i].bytes;
     file.missing = before[i].missing;
     file.crlf = before[i].crlf;
   });
+  if (restore)
+    restore();
   editors.forEach(showFile);
   changed();
   say(place, 'Undone: the files are as they were before.');

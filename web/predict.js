@@ -18,7 +18,7 @@ function makePredictions() {
 function makePrediction(view) {
   const id = `predict-${view.part.name}`;
   const p = {
-    on: false, guesses: new Map(), files: null, opening: false,
+    on: false, guesses: new Map(), files: null, opening: null,
     box: element('input', { type: 'checkbox', id: `${id}-on` }),
     panel: element('div', { class: 'predict', hidden: '' }),
     ask: element('p', { class: 'predict-ask', 'aria-live': 'polite' }),
@@ -65,13 +65,16 @@ function setPredicting(view, on) {
 }
 
 // predictFrom: a link's predict=READER: that section predicts, its score starts again, and its
-// step view opens at the first read as soon as the run's steps are there; what that did, in words
-function predictFrom(reader) {
+// step view opens at read k (from 0; the reads before it shown as past, not scored) as soon as
+// the run's steps are there; what that did, in words
+function predictFrom(reader, k) {
   const view = stepViewOf(reader);
   view.predict.files = null;
-  view.predict.opening = true;
+  view.predict.opening = k;
   setPredicting(view, true);
-  return `${reader} is in Predict first, its step view at the first read.`;
+  moved(view);
+  return k === 0 ? `${reader} is in Predict first, its step view at the first read.` :
+    `${reader} is in Predict first, its step view at read ${k + 1}, the reads before it shown, not scored.`;
 }
 
 // predicting: the first reader in Predict first, which a link to the files names; null when none
@@ -91,10 +94,23 @@ function predictionsOfRun(view) {
     if (!view.region.hidden && view.reads.length > 0)
       stepTo(view, view.at);
   }
-  if (p.opening && view.reached) {
-    p.opening = false;
-    openSteps(view, 0);
-  }
+  if (p.opening !== null && view.reached)
+    startAt(view);
+}
+
+// startAt: a view that a link put in Predict first opens at the read it names, the reads
+// before it shown as past; where the run makes fewer reads, at the first, with a notice that
+// does not give their number away
+function startAt(view) {
+  const p = view.predict;
+  const asked = p.opening;
+  const k = asked < parsedSteps(view.part.name, view.run()).length ? asked : 0;
+  p.opening = null;
+  for (let r = 0; r < k; ++r)
+    p.guesses.set(r, { at: null, bits: null, shown: true, past: true });
+  openSteps(view, k);
+  if (k !== asked)
+    say(linkNoticeOf(view), `The link asks to start at read ${asked + 1}, which this run does not reach, so the reads start at read 1.`);
 }
 
 // guessOf: the guess for read k, made empty when there is none yet
@@ -185,6 +201,10 @@ function showPrediction(view, step) {
   p.reveal.disabled = guess.shown || guess.at === null || guess.bits === null;
   p.ask.textContent = '';
   p.bar.classList.remove('right', 'wrong');
+  if (guess.past) {
+    p.ask.textContent = 'This read comes before the one the link starts at: it is shown as it went, and not scored.';
+    return true;
+  }
   if (!guess.shown) {
     STATE_BITS.forEach((bit, b) => view.lamps[b].setAttribute('aria-pressed', String(guess.bits !== null && bitOf(guess.bits, bit))));
     p.ask.textContent = askFor(view, guess);
@@ -233,7 +253,7 @@ function askFor(view, guess) {
 
 // showScore: the score of the reads shown so far
 function showScore(view) {
-  const shown = [...view.predict.guesses.values()].filter((g) => g.shown);
+  const shown = [...view.predict.guesses.values()].filter((g) => g.shown && !g.past);
   const n = shown.length;
   view.predict.score.textContent = `Score: position right ${shown.filter((g) => g.position).length} of ${n}, ` +
     `state right ${shown.filter((g) => g.state).length} of ${n}`;

@@ -31,8 +31,8 @@ async function start() {
     }
   });
   $('paste').addEventListener('input', () => forget('paste'));
-  window.addEventListener('hashchange', () => {
-    if (!openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address'))
+  window.addEventListener('hashchange', async () => {
+    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address'))
       keep(snapshot());  // the address back to the files on screen
   });
   editors.forEach(showFile);

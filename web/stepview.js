@@ -50,6 +50,7 @@ function showRunIn(view) {
     fillView(view, view.reached ? view.at : -1);
   if (view.hooks.run)
     view.hooks.run(view);
+  openLinked(view);
 }
 
 // parsedSteps: the reads of one reader in a run's steps (by default the run on screen's), each
@@ -297,6 +298,7 @@ function openSteps(view, k) {
     return;
   const opening = view.region.hidden;
   view.region.hidden = false;
+  moved(view);
   if (opening || view.shownRun !== view.run())
     fillView(view, k);
   else
@@ -308,6 +310,7 @@ function openSteps(view, k) {
 function closeSteps(view) {
   view.region.hidden = true;
   view.opener.focus();
+  placeChanged();
 }
 
 // stepByKey: ← and → step, Home and End go to the first and the last read (the slider does
@@ -550,6 +553,8 @@ function stepTo(view, k) {
   }
   k = Math.max(0, Math.min(k, n - 1));
   const step = view.reads[k];
+  if (k !== view.at)
+    moved(view);
   view.at = k;
   view.count.textContent = `read ${k + 1} of ${n}`;
   view.slider.value = String(k + 1);
