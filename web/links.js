@@ -1,5 +1,6 @@
-// links.js: links that carry the files: the part after "#", read whole before anything changes,
-// opening one, and copying it
+// links.js: links that carry the files and a place in the page: the part after "#", read whole
+// before anything changes, opening what of it the page can use, the learner's edits of a link's
+// files kept for that link, the step view a link names, and copying the link
 
 // The names a link may hold beside the files, each once: the check of its value (what is
 // wrong with it, or '' when nothing is), what opening it does (said in words; read= is said
@@ -151,7 +152,7 @@ async function openLink(fragment, place, where, origin = null) {
   const restore = samePage(before, pageState()) ? null : () => restorePage(before);
   if (work && linkKey(work) !== key) {
     replaceFiles(place, () => openFrom(work, key), `${opened}its files as you edited them, which this browser kept ` +
-      `(the others are the samples).${done}${left}`, restore || (() => restorePage(before)));
+      `(the others are the samples).${done}${left}`, () => restorePage(before));
     const own = element('button', { type: 'button' }, 'The link\'s own files');
     own.addEventListener('click', () => replaceFiles(place, () => openFrom(link.changes, key),
       'The link\'s own files are back, as it gives them; your edits are in Undo, and the browser keeps them for this link.'));
@@ -209,7 +210,7 @@ function restorePage(state) {
 
 // --- A link to a read ---------------------------------------------------------------------------
 
-// The step views in the order they were last moved (opened, stepped or closed), the latest last
+// The step views in the order they were last moved (opened or stepped), the latest last
 const moves = [];
 // The timer that writes the address once the moves pause, null when none waits
 let placing = null;
@@ -252,10 +253,10 @@ function linkPlace() {
   return { predict, view: viewed ? viewed.part.name : null, read: at > 0 ? String(at + 1) : null };
 }
 
-// pendingRead: the read (from 0) that a link opens a view at once the run's steps are there;
-// null when it waits for none
+// pendingRead: the read (from 0) that a link opens a view at (view.linked, or its Predict
+// first's opening) once the run's steps are there; null when it waits for none
 function pendingRead(view) {
-  if (view.linked !== undefined && view.linked !== null)
+  if (typeof view.linked === 'number')
     return view.linked;
   return view.predict && view.predict.opening !== null ? view.predict.opening : null;
 }
@@ -274,7 +275,7 @@ function viewFrom(reader, extras) {
 // openLinked: a run's steps are on screen: a step view that a link opens opens, at the read it
 // names, or at the last when the run made fewer reads, which a notice in the view says
 function openLinked(view) {
-  if (view.linked === undefined || view.linked === null || !view.reached)
+  if (typeof view.linked !== 'number' || !view.reached)
     return;
   const asked = view.linked;
   const n = parsedSteps(view.part.name, view.run()).length;
