@@ -1456,15 +1456,15 @@ test('view= and read= open each reader\'s step view at a read, or at its last wi
     for (const [asked, k] of cases) {
       await page.evaluate((fragment) => { location.hash = fragment; }, `view=${reader}&read=${asked}`);
       await page.locator('#paste-notice').filter({ hasText: `${reader}'s step view opens at read ${asked}.` }).waitFor();
+      const beyond = view.locator('.notice');
+      if (asked > own.length)
+        await beyond.filter({ hasText: /\S/ }).waitFor();  // said once the run's steps are there
       await view.locator('.step-count').filter({ hasText: `read ${k + 1} of ${own.length}` }).waitFor();
       await standsAt(view, own, k, `${reader}, read=${asked}`);
       assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
-      const beyond = view.locator('.notice');
-      if (asked > own.length)
-        assert.equal(await beyond.textContent(), `The link asks for read ${asked}, but ${reader} made ${own.length === 1 ? '1 read' : `${own.length} reads`} ` +
-          `in this run, so this is read ${own.length}, the last.`);
-      else
-        assert.equal(await beyond.count() === 0 ? '' : await beyond.textContent(), '', `${reader}, read=${asked}`);
+      assert.equal(await beyond.count() === 0 ? '' : await beyond.textContent(), asked <= own.length ? '' :
+        `The link asks for read ${asked}, but ${reader} made ${own.length === 1 ? '1 read' : `${own.length} reads`} ` +
+        `in this run, so this is read ${own.length}, the last.`, `${reader}, read=${asked}`);
       await idle(page);
       assert.equal(await page.evaluate(() => location.hash), `#view=${reader}${k > 0 ? `&read=${k + 1}` : ''}`, 'the address says where it stands');
     }
@@ -1627,6 +1627,7 @@ test('Undo after a link puts back the files, Predict first, the mistake chosen a
     'predict=getArraysFromFile', 'f_array_in.txt=b25lIHR3bwp0aHJlZQogZm91cg&view=getArraysFromFile']) {
     await page.getByLabel('Paste a link', { exact: true }).fill(link);
     await page.getByRole('button', { name: 'Open the link', exact: true }).click();
+    await page.locator('#paste-notice').filter({ hasText: /^Opened the pasted link/ }).waitFor();
     await idle(page);
     assert.notDeepEqual(await state(), was, link);
     await page.locator('#paste-notice').getByRole('button', { name: 'Undo', exact: true }).click();

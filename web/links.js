@@ -128,6 +128,8 @@ function linkKey(changes) {
 // the learner's edits has replaced them since (replaceFiles forgets it); keep keeps those
 // edits as that link's work
 let linkWork = null;
+// Whether a link waits for the browser's storage to say whether it keeps edits of its files
+let linkOpening = false;
 
 // openLink: the files of a link's part after "#" on screen, said in place (where names where
 // the link came from), what the page can't use of it left out and said; when any of its files
@@ -141,7 +143,10 @@ async function openLink(fragment, place, where, origin = null) {
     return false;
   }
   const key = linkKey(link.changes);
+  linkOpening = true;
+  busy();
   const work = origin === null ? await storedWork(key) : null;
+  linkOpening = false;
   const before = pageState();
   const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras))
     .filter(Boolean).map((s) => ` ${s}`).join('');

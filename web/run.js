@@ -98,8 +98,8 @@ async function run() {
   busy();
 }
 
-// busy: whether the page has a change still to read, keep or run, or an address to write, as the
-// attribute data-busy of the body (which the page's tests wait on)
+// busy: whether the page has a change still to read, keep or run, a link to open or an address to
+// write, as the attribute data-busy of the body (which the page's tests wait on)
 function busy() {
-  document.body.toggleAttribute('data-busy', running || pause !== null || placing !== null);
+  document.body.toggleAttribute('data-busy', running || pause !== null || placing !== null || linkOpening);
 }
