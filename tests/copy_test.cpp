@@ -10,12 +10,13 @@
 // and starts its counts at 7, as a learner's program may: the copy must still
 // read exactly as the whole program does.
 //
-// In src/main.cpp a function's comment block is the run of "//" lines above
-// it, the first of them starting with the function's name and ": ", and its
-// definition ends at the first line that is exactly "}"; MAXN is the line
-// "const int MAXN = 100;".
+// The definitions, their comments and what those name come from the
+// program's index (program.json, which zelvanor-rewrite writes from clang's
+// syntax tree of src/main.cpp): a definition is copied from the first line of
+// its comment to its own last line.
 
 #include "harness.h"
+#include "index.h"
 
 #include <gtest/gtest.h>
 
@@ -31,61 +32,26 @@ std::vector<std::string> sourceLines()
 }
 
 const std::vector<std::string> SOURCE = sourceLines();
-const std::string MAXN_LINE = "const int MAXN = 100;";
+const std::vector<Definition> DEFINITIONS = definitionsIn(ZELVANOR_INDEX);
 
-// Where name's comment block starts in src/main.cpp, or SOURCE.size() when
-// no comment there starts with name.
-std::size_t commentOf(const std::string& name)
+// The definition of name in the index; a test failure when there is none.
+const Definition* definitionOf(const std::string& name)
 {
-    for (std::size_t i = 0; i < SOURCE.size(); ++i)
-        if (SOURCE[i].rfind("// " + name + ": ", 0) == 0 && (i == 0 || SOURCE[i - 1].rfind("//", 0) != 0))
-            return i;
-    return SOURCE.size();
+    for (const Definition& d : DEFINITIONS)
+        if (d.name == name)
+            return &d;
+    ADD_FAILURE() << "the index of src/main.cpp lists no definition of " << name;
+    return nullptr;
 }
 
-// The comment block and the definition of name, as they stand in src/main.cpp;
-// a test failure when there is none.
+// The comment and the definition of name, as they stand in src/main.cpp.
 std::string definition(const std::string& name)
 {
-    if (name == "MAXN") {
-        for (const std::string& line : SOURCE)
-            if (line == MAXN_LINE)
-                return line + "\n";
-    }
     std::string text;
-    for (std::size_t i = commentOf(name); i < SOURCE.size(); ++i) {
-        text += SOURCE[i] + "\n";
-        if (SOURCE[i] == "}")
-            return text;
-    }
-    ADD_FAILURE() << "src/main.cpp defines no " << name << " in the form this test copies";
-    return "";
-}
-
-// The comment block of name in src/main.cpp.
-std::vector<std::string> commentBlock(const std::string& name)
-{
-    std::vector<std::string> block;
-    for (std::size_t i = commentOf(name); i < SOURCE.size() && SOURCE[i].rfind("//", 0) == 0; ++i)
-        block.push_back(SOURCE[i]);
-    return block;
-}
-
-// The names that line lists after "// label: ", split at ", "; a test failure
-// when the line does not start so.
-std::vector<std::string> listed(const std::string& line, const std::string& label)
-{
-    const std::string start = "// " + label + ": ";
-    if (line.rfind(start, 0) != 0) {
-        ADD_FAILURE() << "a reader's comment ends with a line \"" << start << "\", not with \"" << line << "\"";
-        return {};
-    }
-    std::vector<std::string> names;
-    std::string rest = line.substr(start.size());
-    for (std::size_t comma; (comma = rest.find(", ")) != std::string::npos; rest.erase(0, comma + 2))
-        names.push_back(rest.substr(0, comma));
-    names.push_back(rest);
-    return names;
+    if (const Definition* d = definitionOf(name))
+        for (int line = d->comment; line <= d->last; ++line)
+            text += SOURCE[line - 1] + "\n";
+    return text;
 }
 
 // What the copy's main prints with: each of the first count cells of a row
@@ -193,15 +159,15 @@ std::string readerName(std::size_t k)
 std::string copyOf(std::size_t k, const Setting& setting)
 {
     const std::string reader = readerName(k);
-    const std::vector<std::string> block = commentBlock(reader);
-    if (block.size() < 2) {
-        ADD_FAILURE() << "src/main.cpp has no comment of " << reader << " that ends with its headers and needs";
+    const Definition* d = definitionOf(reader);
+    if (d == nullptr || d->headers.empty() || d->needs.empty()) {
+        ADD_FAILURE() << "src/main.cpp has no comment of " << reader << " that names its headers and needs";
         return "";
     }
     std::string text;
-    for (const std::string& header : listed(block[block.size() - 2], "Headers"))
+    for (const std::string& header : d->headers)
         text += "#include " + header + "\n";
-    for (const std::string& name : listed(block.back(), "Needs"))
+    for (const std::string& name : d->needs)
         text += "\n" + definition(name);
     text += "\n" + definition(reader) + PRINTING + setting.definitions + "\nint main()\n{\n" + setting.start +
             MAINS[k] + "}\n";

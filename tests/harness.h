@@ -34,6 +34,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,6 +143,16 @@ inline std::string lineEnds(std::string text)
     return out;
 }
 
+// The most bytes a program under test may write into one file, set in its process before it
+// starts: a recorder that runs away fills its steps file up to here and is then ended by the
+// system (SIGXFSZ), so that its test fails instead of filling the disk.
+inline void limitFiles()
+{
+    const rlim_t most = 64 << 20;
+    rlimit limit{most, most};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 // Starts folder's program in its work/ with the given descriptors as its
 // standard streams; a descriptor of -1 leaves that stream closed.
 inline pid_t start(const Folder& folder, int in, int out, int err)
@@ -170,6 +181,7 @@ inline pid_t start(const Folder& folder, int in, int out, int err)
         }
         for (int fd = 3; fd < 1024; ++fd)
             close(fd);
+        limitFiles();
         execvp(argv[0], argv.data());
         _exit(127);
     }

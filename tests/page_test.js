@@ -8,6 +8,7 @@
 //   ZELVANOR_EXAMPLES  the sample files
 //   ZELVANOR_README    README.md
 //   ZELVANOR_SOURCE    src/main.cpp
+//   ZELVANOR_INDEX     program.json, the index of src/main.cpp that zelvanor-rewrite writes
 //   ZELVANOR_CHROMIUM  the browser (default: chromium on the PATH)
 //   ZELVANOR_GXX       the C++ compiler that builds what a section copies (default: g++ on the PATH)
 //   ZELVANOR_STEPS_NODE steps.js, the program with its reads recorded, which node runs
@@ -326,6 +327,7 @@ test('at a phone\'s width nothing scrolls sideways', async () => {
 
 test('one section a reader, in main\'s order: its file, its part of the transcript, the meaning of its messages, its source', async () => {
   const source = fs.readFileSync(setting('ZELVANOR_SOURCE'), 'utf8');
+  const index = JSON.parse(fs.readFileSync(setting('ZELVANOR_INDEX'), 'utf8'));
   const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
   const meaning = readme.split('\n').find((line) => line.startsWith('| `Figyelmeztetes! Kevesebb elem van.')).split(' | ')[1];
   const cases = [{}, { 'f_arrayN_in.txt': Buffer.from(`${meaning.match(/\d+/)[0]}\nred green blue`) }, { 'f_array_in.txt': null },
@@ -346,8 +348,8 @@ test('one section a reader, in main\'s order: its file, its part of the transcri
       const output = outputOf(section, reader);
       assert.equal(await output.textContent(), parts[reader], reader);
       errors.push(...await output.locator('.err').allTextContents());
-      const start = source.indexOf(`void ${reader}(`);
-      const definition = source.slice(source.lastIndexOf('\n\n', start) + 2, source.indexOf('\n}\n', start) + 2);
+      const { comment, last } = index.definitions.find((d) => d.name === reader);
+      const definition = source.split('\n').slice(comment - 1, last).join('\n');
       assert.ok((await section.locator('.source').first().textContent()).includes(definition), reader);
       assert.equal(await section.getByRole('button', { name: 'Copy what you need', exact: true }).count(), 1);
       const meant = (await section.textContent()).includes(meaning);

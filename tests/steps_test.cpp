@@ -1,9 +1,10 @@
 // Tests of zelvanor-steps beyond the reader tables (which run on it too, and
 // check its steps there, see steps.h): the whole step lists of the classic
-// cases, every read of src/main.cpp recorded, and the rewriter refusing reads
-// it can't wrap.
+// cases, and every read of src/main.cpp recorded.  The rewriter's own tests
+// are in rewrite_test.cpp.
 
 #include "harness.h"
+#include "index.h"
 
 #include <gtest/gtest.h>
 
@@ -112,17 +113,12 @@ TEST(Steps, ClassicCases)
     }
 }
 
-// The lines of src/main.cpp with a read expression on them, comments left out.
+// The lines of src/main.cpp with a read expression on them, from the program's index.
 std::set<int> readLines()
 {
     std::set<int> lines;
-    std::istringstream source(readFile(ZELVANOR_SOURCE));
-    int number = 1;
-    for (std::string line; std::getline(source, line); ++number) {
-        std::string code = line.substr(0, line.find("//"));
-        if (code.find(">>") != std::string::npos || code.find("getline(") != std::string::npos)
-            lines.insert(number);
-    }
+    for (const IndexedRead& r : readsIn(ZELVANOR_INDEX))
+        lines.insert(r.line);
     return lines;
 }
 
@@ -136,62 +132,6 @@ TEST(Steps, EveryReadIsRecorded)
     for (const Step& s : stepsOf({{2, numbered(101, "w", " ")}, {4, numbered(101, "w", " ")}}))
         seen.insert(s.line);
     EXPECT_EQ(seen, readLines());
-}
-
-// Reads the rewriter can't wrap, each in a helper of a reader, in a file that
-// defines the five readers: it must refuse the file and name the read's line.
-TEST(Steps, RewriterRefusesReadsItCannotWrap)
-{
-    if (std::string(ZELVANOR_REWRITER).empty())
-        GTEST_SKIP() << NO_STEPS;
-    const std::string readers =
-        "void getStringFromFile(std::string filename, std::string& str) { std::ifstream in(filename); helper(in); in >> str; }\n"
-        "void getArrayFromFileN() {}\nvoid getArrayFromFile() {}\nvoid getArraysFromFileNM() {}\nvoid getArraysFromFile() {}\n";
-    struct {
-        const char* name;
-        std::string body;  // the helper's body, on line 2
-        bool refused;
-    } cases[] = {
-        {">> and getline as the readers write them", "std::string s; std::getline(in, s); int n; if (!(in >> n)) return; in >> s;", false},
-        {"a read in a comment or a string", "// in >> s; std::getline(in, s)\n const char* t = \"in >> s\"; (void)t;", false},
-        {"a chained >>", "std::string a, b; in >> a >> b;", true},
-        {">> into a manipulator", "std::string s; in >> std::ws >> s;", true},
-        {">> from an expression", "int n; (in) >> n;", true},
-        {"getline with a delimiter", "std::string s; std::getline(in, s, ';');", true},
-        {"getline without std::", "std::string s; getline(in, s);", true},
-        {"the member getline", "char b[8]; in.getline(b, 8);", true},
-        {"get", "char c; in.get(c);", true},
-        {"ignore", "in.ignore();", true},
-        {"peek", "(void)in.peek();", true},
-        {"the stream's buffer", "(void)in.rdbuf();", true},
-        {"a stream iterator", "std::istreambuf_iterator<char> it(in); (void)it;", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Folder folder;
-        writeFile(folder.work / "main.cpp", "#include <fstream>\nvoid helper(std::istream& in) { " + c.body + " }\n" + readers);
-        const Folder& f = folder;
-        // The rewriter is a native program of this tree: no launcher of the program under test.
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(f.work.c_str()) != 0)
-                _exit(126);
-            int err = open((f.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            execl(ZELVANOR_REWRITER, ZELVANOR_REWRITER, "main.cpp", "copy.cpp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = finish(pid);
-        std::string err = readFile(f.base / "err");
-        if (c.refused) {
-            EXPECT_EQ(status, 1);
-            EXPECT_EQ(err.rfind("main.cpp:2: ", 0), 0u) << err;
-            EXPECT_FALSE(fs::exists(f.work / "copy.cpp"));
-        } else {
-            EXPECT_EQ(status, 0) << err;
-            EXPECT_EQ(err, "");
-        }
-    }
 }
 
 }  // namespace

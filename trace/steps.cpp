@@ -82,7 +82,7 @@ public:
         return *this;
     }
 
-    Line& stored(int number) { return *this << static_cast<long long>(number); }
+    Line& stored(long long number) { return *this << number; }
 
 private:
     void put(char c)
@@ -165,7 +165,7 @@ void write(int line, const char* kind, std::istream& in, long long from, long lo
     end(json, in);
 }
 
-void write(int line, const char* kind, std::istream& in, long long from, long long to, int stored)
+void write(int line, const char* kind, std::istream& in, long long from, long long to, long long stored)
 {
     Line json(log().file);
     begin(json, line, kind, in, from, to);

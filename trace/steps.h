@@ -1,11 +1,12 @@
 // steps.h: the recorder of zelvanor-steps, the traced build of src/main.cpp.
 //
 // rewrite.cpp makes a copy of src/main.cpp that includes this header, opens a
-// Reader at the start of each reader and wraps each read expression (every
-// >> and std::getline) in extract() or getline() below, which take the
-// read's line in src/main.cpp, the stream, the read's target and the read
-// itself as a lambda.  They run the read and hand its stream back, so that
-// the program's conditions test what they tested before.
+// Reader at the start of each reader and turns each read expression into a
+// call of extract() or getline() below: STREAM >> TARGET becomes
+// extract(LINE, STREAM, TARGET), std::getline(STREAM, TARGET) becomes
+// getline(LINE, STREAM, TARGET), its delimiter kept where it has one.  They
+// run the read and hand its stream back, so that the program's conditions
+// test what they tested before; a chain of >> becomes a chain of calls.
 //
 // When the environment variable ZELVANOR_STEPS names a file, each read of a
 // reader, the helpers it calls included, becomes one JSON line there:
@@ -52,7 +53,7 @@ long long position(std::istream& in);
 // write: the step of a read from in between the positions from and to, by its kind (">>" or
 // "getline"), that left stored in its target
 void write(int line, const char* kind, std::istream& in, long long from, long long to, const std::string& stored);
-void write(int line, const char* kind, std::istream& in, long long from, long long to, int stored);
+void write(int line, const char* kind, std::istream& in, long long from, long long to, long long stored);
 
 // record: runs read, a read from in into target, and writes its step
 template <class Target, class Read>
@@ -66,18 +67,30 @@ std::istream& record(int line, const char* kind, std::istream& in, const Target&
     return result;
 }
 
-// extract: in >> target, recorded
-template <class Target, class Read>
-std::istream& extract(int line, std::istream& in, const Target& target, Read read)
+// extract: in >> target, recorded; target is a std::string or a whole number
+template <class Target>
+std::istream& extract(int line, std::istream& in, Target& target)
 {
-    return record(line, ">>", in, target, read);
+    return record(line, ">>", in, target, [&]() -> std::istream& { return in >> target; });
 }
 
-// getline: std::getline(in, target), recorded
-template <class Read>
-std::istream& getline(int line, std::istream& in, const std::string& target, Read read)
+// extract: the same, from a stream made for this read alone (std::istringstream(text) >> n)
+template <class Target>
+std::istream& extract(int line, std::istream&& in, Target& target)
 {
-    return record(line, "getline", in, target, read);
+    return extract(line, in, target);
+}
+
+// getline: std::getline(in, target, delimiter), recorded
+inline std::istream& getline(int line, std::istream& in, std::string& target, char delimiter = '\n')
+{
+    return record(line, "getline", in, target, [&]() -> std::istream& { return std::getline(in, target, delimiter); });
+}
+
+// getline: the same, from a stream made for this read alone
+inline std::istream& getline(int line, std::istream&& in, std::string& target, char delimiter = '\n')
+{
+    return getline(line, in, target, delimiter);
 }
 
 }  // namespace zelvanor_steps

@@ -1,9 +1,11 @@
 // build.js: makes the page, one self-contained index.html, from page.html, page.css and the
 // rooms of the page's script beside it, the program's WebAssembly module, the sample files, the
-// readers' source from src/main.cpp and the README's examples and messages.
+// readers' source from src/main.cpp (found through program.json, the index of it that
+// zelvanor-rewrite writes) and the README's examples and messages.
 //
 //   node build.js --module zelvanor_steps_page.js --wasm zelvanor_steps_page.wasm --source src/main.cpp
-//                 --readme README.md --examples examples --out index.html [--mistakes mistakes.json]
+//                 --index program.json --readme README.md --examples examples --out index.html
+//                 [--mistakes mistakes.json]
 //
 // With --mistakes, the page holds the classic mistakes that the list names, and the one module
 // that runs them.
@@ -40,7 +42,7 @@ function main() {
   const args = options(process.argv.slice(2));
   const source = fs.readFileSync(args.source, 'utf8');
   const readme = fs.readFileSync(args.readme, 'utf8');
-  const program = programOf(source);
+  const program = programOf(source, JSON.parse(fs.readFileSync(args.index, 'utf8')));
   const data = {
     files: program.readers.map((reader) => ({
       name: reader.file,
@@ -74,7 +76,7 @@ function options(argv) {
   const found = {};
   for (let i = 0; i + 1 < argv.length; i += 2)
     found[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const name of ['module', 'wasm', 'source', 'readme', 'examples', 'out'])
+  for (const name of ['module', 'wasm', 'source', 'index', 'readme', 'examples', 'out'])
     if (!found[name])
       fail(`--${name} is missing`);
   return found;
@@ -99,24 +101,18 @@ function here(name) {
 
 // --- src/main.cpp ---------------------------------------------------------------------------
 
-// programOf: what the page shows of src/main.cpp: each reader with the file main hands it, a
-// card for main and for each reader with the source its comment names, and the texts main
-// prints before the first reader and at the end
-function programOf(source) {
-  const lines = source.split('\n');
-  const definitions = definitionsOf(lines);
+// programOf: what the page shows of src/main.cpp, as its index (program.json) lays it out: each
+// reader with the file main hands it, a card for main and for each reader with the source its
+// comment names, and the texts main prints before the first reader and at the end
+function programOf(source, index) {
+  const definitions = definitionsOf(source, index);
   const main = definitions.find((d) => d.name === 'main');
   if (!main)
-    fail('src/main.cpp has no main with a "main: " comment');
-  const readers = [];
-  for (const line of main.code.split('\n')) {
-    const call = /^\s+(\w+)\("([^"]+)",/.exec(line);
-    if (call && definitions.some((d) => d.name === call[1]))
-      readers.push({ name: call[1], file: call[2] });
-  }
-  if (readers.length !== 5)
-    fail(`main in src/main.cpp calls ${readers.length} readers on a file, not 5`);
-  const printed = [...main.code.matchAll(/<<\s*"([^"]*)"/g)].map((m) => m[1]);
+    fail('src/main.cpp has no main');
+  const readers = index.readers.map((reader) => ({ name: reader.name, file: reader.file }));
+  if (readers.length === 0)
+    fail('main in src/main.cpp calls no reader on a file');
+  const printed = index.printed;
   const cards = [{ name: 'main', parts: [part(main)] }];
   for (const reader of readers)
     cards.push(readerCard(definitions.find((d) => d.name === reader.name), definitions, reader.file));
@@ -131,33 +127,18 @@ function closingOf(code, last) {
   return '\n'.repeat((before.match(/std::endl/g) || []).length) + last;
 }
 
-// definitionsOf: MAXN and every function that stands under a comment block whose first line
-// starts with "name: ", each with its comment, its code up to the first line that is exactly
-// "}", and the line it starts on
-function definitionsOf(lines) {
-  const found = [];
-  for (let i = 0; i < lines.length; ++i) {
-    if (/^const int MAXN = /.test(lines[i]))
-      found.push({ name: 'MAXN', line: i + 1, comment: [], code: lines[i] });
-    const head = /^\/\/ (\w+): /.exec(lines[i]);
-    if (!head || (i > 0 && lines[i - 1].startsWith('//')))
-      continue;
-    let end = i;
-    while (end < lines.length && lines[end].startsWith('//'))
-      ++end;
-    if (end === lines.length || lines[end].trim() === '')
-      continue;  // a comment that stands above no definition, such as the file's own
-    let close = end;
-    while (close < lines.length && lines[close] !== '}')
-      ++close;
-    found.push({
-      name: head[1],
-      line: i + 1,
-      comment: lines.slice(i, end),
-      code: lines.slice(end, close + 1).join('\n'),
-    });
-  }
-  return found;
+// definitionsOf: the definitions of a program that its index lists, MAXN and every function,
+// each with its comment, its code and the line it starts on (its comment's first)
+function definitionsOf(source, index) {
+  const lines = source.split('\n');
+  return index.definitions.map((d) => ({
+    name: d.name,
+    line: d.comment,
+    comment: lines.slice(d.comment - 1, d.line - 1),
+    code: lines.slice(d.line - 1, d.last).join('\n'),
+    headers: d.headers,
+    needs: d.needs,
+  }));
 }
 
 // part: one definition as the page shows it, its comment and code together
@@ -173,11 +154,10 @@ function part(definition) {
 // names them
 function readerCard(reader, definitions, file) {
   const needs = neededBy(reader, definitions);
-  const headers = reader.comment.map((line) => /^\/\/ Headers: (.*)$/.exec(line)).find(Boolean);
   return {
     name: reader.name,
     file,
-    headers: headers ? headers[1].split(/,\s*/) : [],
+    headers: reader.headers,
     parts: [part(reader)].concat(needs.map((name) => part(definitions.find((d) => d.name === name)))),
   };
 }
@@ -187,9 +167,8 @@ function readerCard(reader, definitions, file) {
 // needs directly; those are taken with everything their own code uses.
 function neededBy(reader, definitions) {
   const names = definitions.map((d) => d.name);
-  const line = reader.comment.map((l) => /^\/\/ Needs: (.*)$/.exec(l)).find(Boolean);
-  if (line) {
-    const listed = line[1].split(/,\s*/).map((name) => name.trim());
+  if (reader.needs.length > 0) {
+    const listed = reader.needs;
     const unknown = listed.filter((name) => !names.includes(name));
     if (unknown.length > 0)
       fail(`the comment of ${reader.name} names what src/main.cpp does not define: ${unknown.join(', ')}`);
@@ -229,7 +208,7 @@ function mistakesOf(file, readers) {
       fail(`${file}: ${entry.name} is not in the one module ${module.script}, made by ${MISTAKES_FACTORY}`);
     if (!readers.some((reader) => reader.name === entry.reader))
       fail(`${file}: ${entry.name} replaces ${entry.reader}, which main does not call`);
-    const definitions = definitionsOf(fs.readFileSync(entry.source, 'utf8').split('\n'));
+    const definitions = definitionsOf(fs.readFileSync(entry.source, 'utf8'), JSON.parse(fs.readFileSync(entry.index, 'utf8')));
     const reader = definitions.find((d) => d.name === entry.reader);
     if (!reader)
       fail(`${entry.source} has no definition of ${entry.reader}`);
