@@ -838,10 +838,10 @@ function nodeSteps(changes = {}, program = setting('ZELVANOR_STEPS_NODE')) {
 // stepView: the step view of reader
 const stepView = (page, reader) => page.getByRole('region', { name: `The reads of ${reader}`, exact: true });
 
-// standsAt: checks that the view shows read k (from 0) of reads: "read K of N", the stream's
-// position after it, and each state bit's lamp
-async function standsAt(view, reads, k, what) {
-  assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1} of ${reads.length}`, what);
+// standsAt: checks that the view shows read k (from 0) of reads: "read K of N" ("read K" while
+// Predict first holds the number back), the stream's position after it, and each state bit's lamp
+async function standsAt(view, reads, k, what, held = false) {
+  assert.equal(await view.locator('.step-count').textContent(), held ? `read ${k + 1}` : `read ${k + 1} of ${reads.length}`, what);
   assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(reads[k].to), what);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(reads[k][bit]),
@@ -1047,17 +1047,17 @@ test('the step view of a full-size grid follows the reads: the bytes and the row
 
 // --- Predict first ------------------------------------------------------------------------------
 
-// outcomeHidden: checks that the view shows nothing of what the read on screen did: no bar where
-// the stream stands, no position, no read in words, no bytes marked skipped or taken, no value
-// just stored, and no lamp but those of the guess
+// outcomeHidden: checks that the view holds nothing of what the read on screen did, not even out
+// of sight: no bar where the stream stands, no position, no read in words but the question, no
+// bytes marked skipped or taken, no value just stored, no string stream, and no lamp but those
+// of the guess
 async function outcomeHidden(view, what, lamps = []) {
   assert.ok(await view.evaluate((e) => e.classList.contains('outcome-hidden')), what);
-  for (const selector of ['.step-bytes .step-cursor', '.step-position', '.step-says', '.step-value.now', '.step-stream'])
-    for (const shown of await view.locator(selector).all())
-      assert.equal(await shown.isVisible(), false, `${what}: ${selector}`);
-  assert.ok(await view.locator('.step-bytes .skipped, .step-bytes .taken').evaluateAll((all) =>
-    all.every((e) => getComputedStyle(e).backgroundColor === 'rgba(0, 0, 0, 0)' && getComputedStyle(e).boxShadow === 'none')),
-  `${what}: the bytes the read skipped and took`);
+  for (const selector of ['.step-bytes .step-cursor', '.step-bytes .skipped', '.step-bytes .taken', '.step-value.now'])
+    assert.equal(await view.locator(selector).count(), 0, `${what}: ${selector}`);
+  assert.equal(await view.locator('.step-position').textContent(), '', `${what}: the position`);
+  assert.equal(await view.locator('.step-stream').textContent(), '', `${what}: the string stream`);
+  assert.match(await view.locator('.step-says').textContent(), /^Line \d+: [^.]*\. What will it do\?$/, `${what}: the read in words`);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(lamps.includes(bit)),
       `${what}: ${bit}`);
@@ -1078,13 +1078,28 @@ function predictParts(view) {
   };
 }
 
+// HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back
+const HELD = (name, button = 'Show the output') => `${name}: hidden while you predict its reads, until its last read or ${button}.\n`;
+
+// showsHeld: waits until the page shows the native run with reader's part held back by Predict
+// first, and its exit status; no text of that part's standard error is in the transcript
+async function showsHeld(page, want, reader) {
+  const text = decode(want.shared);
+  const held = text.replace(partsOf(text)[reader], HELD(reader));
+  await page.waitForFunction(([transcript, code]) => document.getElementById('transcript').textContent === transcript &&
+    document.getElementById('status').textContent === code, [held, String(want.status)]);
+  const err = (await page.locator('#transcript .err').allTextContents()).join('');
+  for (const line of decode(want.err).split('\n').filter((l) => l !== '' && partsOf(text)[reader].includes(l)))
+    assert.ok(!err.includes(line), `${reader}'s message ${line} held back`);
+}
+
 test('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown', async () => {
   const page = await open('predict=getArrayFromFile');
-  await shows(page, native());
+  await showsHeld(page, native(), 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
   await view.waitFor();  // it opens once the run's steps are there
   assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel('Predict first', { exact: true }).isChecked());
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
   await outcomeHidden(view, 'read 1');
   const { reveal, ask, score } = predictParts(view);
@@ -1118,7 +1133,7 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await field.focus();
   await page.keyboard.type('3');
   await page.keyboard.press('ArrowLeft');  // moves in the field, not to another read
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
   assert.ok(await reveal.isDisabled(), 'no state guessed yet');
   assert.match(await ask.textContent(), /^Your guess: the stream stands before byte 3\. Now light the lamps/);
   await page.keyboard.press('Tab');  // past Show the read, still off, to the lamps
@@ -1127,14 +1142,14 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await outcomeHidden(view, 'read 1, guessed', ['good']);
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Enter');
-  await standsAt(view, own, 0, 'read 1 shown');
+  await standsAt(view, own, 0, 'read 1 shown', true);
   assert.equal(await ask.textContent(), 'Position right: byte 3. State right: good.');
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
   assert.equal(await score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
   assert.ok(await view.evaluate((e) => e === document.activeElement), 'the focus on the view, for → to go on');
   // read 2, by clicks: the e after gr, and eof, both wrong
   await page.keyboard.press('ArrowRight');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 2 of 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 2');
   await outcomeHidden(view, 'read 2');
   await clickText(page, view.locator('.step-bytes'), 'green', 2);
   assert.equal(await field.inputValue(), '6');
@@ -1142,30 +1157,40 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await lamp('eof').click();
   await outcomeHidden(view, 'read 2, guessed', ['eof']);
   await reveal.click();
-  await standsAt(view, own, 1, 'read 2 shown');
+  await standsAt(view, own, 1, 'read 2 shown', true);
   assert.equal(await ask.textContent(), 'Position wrong: you said byte 6; the stream stands at byte 9. State wrong: you said eof; it is good.');
   assert.equal(await view.locator('.verdict.wrong').count(), 2);
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.ok(await view.locator('.guess-cursor.wrong').isVisible());
   assert.equal(await score.textContent(), 'Score: position right 1 of 2, state right 1 of 2');
-  // read 4, the read that fails: the end mark, eof and fail
+  // Last read goes no further than the first read not yet shown: read 3, the end mark and good
   await view.getByRole('button', { name: 'Last read', exact: true }).click();
-  await outcomeHidden(view, 'read 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 3');
+  await outcomeHidden(view, 'read 3');
   await view.locator('.step-end').click();
   assert.equal(await field.inputValue(), '15');
+  await lamp('good').click();
+  await reveal.click();
+  await standsAt(view, own, 2, 'read 3 shown', true);
+  assert.equal(await ask.textContent(), 'Position wrong: you said byte 15; the stream stands at byte 14. State right: good.');
+  // read 4, the read that fails: 15 typed, eof and fail
+  await view.getByRole('button', { name: 'Last read', exact: true }).click();
+  await outcomeHidden(view, 'read 4');
+  await field.fill('15');
   await lamp('eof').click();
   await lamp('fail').click();
   await lamp('fail').click();
   await lamp('fail').click();  // off and on again
   await outcomeHidden(view, 'read 4, guessed', ['eof', 'fail']);
   await reveal.click();
-  await standsAt(view, own, 3, 'read 4 shown');
+  await standsAt(view, own, 3, 'read 4 shown, the last: the number of reads with it');
   assert.equal(await ask.textContent(), 'Position right: byte 15. State right: eof and fail.');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
-  // back: read 3 still asks; reads 2 and 1 show what was guessed, marked as before
+  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  await shows(page, native(changes));
+  // back: reads 3 and 2 show what was guessed, marked as before
   await page.keyboard.press('ArrowLeft');
-  await outcomeHidden(view, 'read 3 after stepping back');
-  assert.equal(await field.inputValue(), '');
+  await standsAt(view, own, 2, 'read 3 again');
+  assert.equal(await field.inputValue(), '15');
   await page.keyboard.press('ArrowLeft');
   await standsAt(view, own, 1, 'read 2 again');
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
@@ -1173,7 +1198,7 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   assert.match(await ask.textContent(), /^Position wrong: you said byte 6/);
   await page.keyboard.press('Home');
   await standsAt(view, own, 0, 'read 1 again');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
+  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
   // off, the view shows every read; on again, the guesses are still there
   await section.getByLabel('Predict first', { exact: true }).uncheck();
   await view.getByRole('button', { name: 'Next read', exact: true }).click();
@@ -1181,17 +1206,17 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await standsAt(view, own, 2, 'read 3 with Predict first off');
   assert.equal(await view.evaluate((e) => e.classList.contains('outcome-hidden')), false);
   await section.getByLabel('Predict first', { exact: true }).check();
-  await outcomeHidden(view, 'read 3 with Predict first on again');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 3, state right 2 of 3');
-  // other files: the score starts again
+  await standsAt(view, own, 2, 'read 3 with Predict first on again');
+  assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
+  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  // other files: the score starts again, and the reader's part is held back again
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
   await page.keyboard.type('x');
-  await shows(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }));
+  await showsHeld(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }), 'getArrayFromFile');
   await page.waitForFunction(() => !document.getElementById('download-steps').disabled);
   assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
-  await view.getByRole('button', { name: 'First read', exact: true }).click();
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 5');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1', 'back at the first read, the only one open');
   await outcomeHidden(view, 'read 1 of the new file');
   await page.done();
 });
@@ -1204,12 +1229,11 @@ test('Predict first: the README\'s three tasks, each link opening its section pr
     const changes = Object.fromEntries(fragment.split('&').filter((p) => !p.startsWith('predict='))
       .map((p) => p.split('=')).map(([name, value]) => [name, value === '-' ? null : Buffer.from(value, 'base64url')]));
     const page = await open(fragment);
-    await shows(page, native(changes));
+    await showsHeld(page, native(changes), reader);
     const view = stepView(page, reader);
     await view.waitFor();
     assert.ok(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), reader);
-    const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
-    assert.equal(await view.locator('.step-count').textContent(), `read 1 of ${own.length}`, reader);
+    assert.equal(await view.locator('.step-count').textContent(), 'read 1', reader);
     await outcomeHidden(view, `${reader}: read 1`);
     await page.done();
   }
@@ -1218,7 +1242,7 @@ test('Predict first: the README\'s three tasks, each link opening its section pr
 test('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong', async () => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const page = await open('predict=getArraysFromFile', viewport);
-    await shows(page, native());
+    await showsHeld(page, native(), 'getArraysFromFile');
     const view = stepView(page, 'getArraysFromFile');
     await view.waitFor();
     const { field, reveal, lamp } = predictParts(view);
@@ -1408,6 +1432,226 @@ test('the READMEs\' links to the mistakes: the same in both, one a mistake, each
   }
 });
 
+// --- Predict first holds the answer back --------------------------------------------------------
+
+// predictRead: the read on screen predicted right by clicks, as reads[k] says, and shown
+async function predictRead(view, reads, k) {
+  const { field, reveal, lamp } = predictParts(view);
+  await field.fill(String(reads[k].to));
+  const bits = ['eof', 'fail', 'bad'].filter((bit) => reads[k][bit]);
+  for (const bit of bits.length === 0 ? ['good'] : bits)
+    await lamp(bit).click();
+  await reveal.click();
+}
+
+// pageText: every text of the page's body, out of sight or not, but for its scripts' data
+const pageText = (page) => page.evaluate(() => {
+  const texts = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode())
+    if (!node.parentElement.closest('script'))
+      texts.push(node.data);
+  return texts.join('');
+});
+
+// heldInView: checks that a view in Predict first holds back what its reads do as a whole: the
+// number of reads, in its count and its slider, and what the reader wrote after its last read
+async function heldInView(view, k, what) {
+  assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1}`, what);
+  assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('aria-valuetext'), `read ${k + 1}`, what);
+  assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('max'), String(k + 1), `${what}: the slider ends here`);
+  assert.equal(await view.locator('.step-messages').textContent(), '', `${what}: no message`);
+}
+
+test('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async () => {
+  const reader = 'getArrayFromFileN';
+  const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
+  const want = native(changes);
+  const warning = decode(want.err).trim();
+  const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
+  assert.ok(warning.length > 0 && own.length > 2);
+  for (const ending of ['its last read', 'Show the output']) {
+    const page = await open(`${linkOf(changes)}&predict=${reader}`);
+    await showsHeld(page, want, reader);
+    const view = stepView(page, reader);
+    await view.waitFor();
+    await idle(page);
+    const section = sectionOf(page, reader);
+    const { score } = predictParts(view);
+    const text = () => pageText(page);
+    // held: the reader's part, its warning and its meaning, the number of reads, what the reads store
+    assert.equal(await outputOf(page, reader).textContent(), HELD(reader));
+    assert.equal(await section.locator('.meanings li').count(), 0);
+    assert.ok(!(await text()).includes(warning), 'the warning is nowhere on the page');
+    await heldInView(view, 0, 'read 1');
+    await outcomeHidden(view, 'read 1');
+    assert.equal(await view.locator('.step-stored').textContent(), '', 'nothing stored before read 1');
+    await predictRead(view, own, 0);
+    await view.getByRole('button', { name: 'Next read', exact: true }).click();
+    await heldInView(view, 1, 'read 2');
+    await outcomeHidden(view, 'read 2');
+    assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')), '5',
+      'what read 1 stored, and no place for what the later reads store');
+    assert.equal(await view.locator('.step-cell').count(), 0, 'no entry of the list yet');
+    assert.ok(!(await text()).includes('its last, the reader wrote'));
+    if (ending === 'its last read') {
+      for (let k = 1; k < own.length; ++k) {
+        await heldInView(view, k, `read ${k + 1}`);
+        await predictRead(view, own, k);
+        if (k < own.length - 1)
+          await view.getByRole('button', { name: 'Next read', exact: true }).click();
+      }
+      await standsAt(view, own, own.length - 1, 'the last read shown');
+      assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
+    } else {
+      await section.getByRole('button', { name: 'Show the output', exact: true }).click();
+      assert.ok(await section.getByRole('button', { name: 'Show the output', exact: true }).isDisabled());
+      // the reads can still be predicted and scored, all of them now
+      assert.equal(await view.locator('.step-count').textContent(), `read 2 of ${own.length}`);
+      await outcomeHidden(view, 'read 2 after Show the output');
+      await predictRead(view, own, 1);
+      await standsAt(view, own, 1, 'read 2 shown after Show the output');
+      assert.equal(await score.textContent(), 'Score: position right 2 of 2, state right 2 of 2');
+      await view.getByRole('button', { name: 'Last read', exact: true }).click();
+      assert.equal(await view.locator('.step-count').textContent(), `read ${own.length} of ${own.length}`);
+      await outcomeHidden(view, 'the last read after Show the output');
+    }
+    // shown: the transcript as the native program wrote it, the reader's part, its meaning and
+    // the warning in the view after the last read
+    await shows(page, want);
+    assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], ending);
+    assert.equal(await section.locator('.meanings li').count(), 1, ending);
+    assert.match(await view.locator('.step-messages').textContent(), new RegExp(`^After read ${own.length}, its last, the reader wrote`));
+    assert.ok((await view.locator('.step-messages').textContent()).includes(warning), ending);
+    assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('max'), String(own.length), ending);
+    await page.done();
+  }
+});
+
+test('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async () => {
+  const reader = 'getArrayFromFileN';
+  const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
+  const want = native(changes);
+  const wrong = native(changes, mistakeOf('count_believed').program);
+  const theirs = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), 'count_believed.js')).reads
+    .filter((r) => r.reader === reader);
+  const page = await open(`${linkOf(changes)}&predict=${reader}&mistake=count_believed`);
+  await showsHeld(page, want, reader);
+  const view = stepView(page, reader);
+  const mistakeView = stepView(page, 'count_believed');
+  await view.waitFor();
+  await mistakeView.waitFor();
+  await idle(page);
+  assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus in the reader\'s view');
+  const box = shownMistake(page);
+  const region = (name) => box.getByRole('region', { name, exact: true });
+  const status = box.getByRole('status', { name: 'Exit status with the mistake', exact: true });
+  const heldAbout = 'count_believed: what it does wrong stays hidden while you predict.';
+  // held: both parts, the mistake's transcript and status, what differs, what it does wrong
+  const heldBoth = async (what) => {
+    assert.equal(await region('Transcript with the mistake').textContent(), HELD('count_believed', 'Show the output of count_believed'), what);
+    assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), HELD('count_believed', 'Show the output of count_believed'), what);
+    assert.equal(await status.textContent(), '', what);
+    assert.match(await box.locator('.mistake-differs').textContent(), /stays hidden while you predict/, what);
+    assert.equal(await box.locator('.mistake-parting').textContent(), '', what);
+    assert.equal(await box.locator('.mistake-about').textContent(), heldAbout, what);
+    assert.deepEqual(await box.locator('.mistake-look').allTextContents(), ['', ''], what);
+    assert.doesNotMatch(await box.textContent(), /believes the count/, `${what}: its comment's explanation, in its sources too`);
+  };
+  assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), HELD(reader));
+  await heldBoth('at first');
+  await noViolations(page, 'a mistake held back while predicting');
+  await heldInView(mistakeView, 0, 'the mistake\'s read 1');
+  await outcomeHidden(mistakeView, 'the mistake\'s read 1');
+  // the mistake's reads scored apart from the reader's
+  await predictRead(mistakeView, theirs, 0);
+  await standsAt(mistakeView, theirs, 0, 'the mistake\'s read 1 shown', true);
+  assert.equal(await predictParts(mistakeView).score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
+  assert.equal(await predictParts(view).score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  await outcomeHidden(view, 'the reader\'s read 1');
+  // the reader's output shown: the mistake's still held back
+  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), partsOf(decode(want.shared))[reader]);
+  await shows(page, want);
+  await heldBoth('the reader\'s output shown');
+  // the mistake's output shown: everything
+  await box.getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
+  assert.equal(await region('Transcript with the mistake').textContent(), decode(wrong.shared));
+  assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), partsOf(decode(wrong.shared))[reader]);
+  assert.equal(await status.textContent(), String(wrong.status));
+  assert.match(await box.locator('.mistake-differs').textContent(), /^Lines? .* differ, marked with a bar\.$/);
+  assert.ok(await box.locator('.side-by-side .line.differs').count() > 0);
+  assert.match(await box.locator('.mistake-about').textContent(), /^count_believed: the loop believes the count/);
+  assert.match(await box.locator('.mistake-sources').textContent(), /\/\/ The mistake: the loop believes the count/);
+  assert.match(await mistakeView.locator('.step-source').textContent(), /\/\/ The mistake: the loop believes the count/);
+  assert.ok((await box.locator('.mistake-look').allTextContents()).every((t) => t.length > 0));
+  await page.done();
+});
+
+test('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async () => {
+  const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArrayFromFile');
+  const section = sectionOf(page, 'getArrayFromFile');
+  await section.getByRole('button', { name: 'Step through', exact: true }).click();
+  const view = stepView(page, 'getArrayFromFile');
+  const { field, reveal, ask, score } = predictParts(view);
+  const lamps = view.locator('.lamp');
+  assert.deepEqual(await lamps.evaluateAll((all) => all.map((e) => e.getAttribute('tabindex'))), ['-1', '-1', '-1', '-1'],
+    'outside Predict first the lamps take no Tab stop');
+  await section.getByLabel('Predict first', { exact: true }).check();
+  assert.deepEqual(await lamps.evaluateAll((all) => all.map((e) => e.getAttribute('tabindex'))), [null, null, null, null]);
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
+  const fieldId = await field.getAttribute('id');
+  // backToField: Shift+Tab from a lamp, past Show the read, to the field
+  const backToField = async () => {
+    for (let n = 0; n < 6 && await focused() !== fieldId; ++n)
+      await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), fieldId);
+  };
+  await field.focus();
+  for (const [k, read] of own.entries()) {
+    const what = `read ${k + 1}`;
+    assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1}`, what);
+    assert.equal(await field.inputValue(), '', `${what}: the field empty`);
+    await outcomeHidden(view, what);
+    await page.keyboard.type(String(read.to));
+    await page.keyboard.press('Enter');  // no lamp lit: it asks for them
+    assert.match(await ask.textContent(), /^Not yet: light the lamps/, what);
+    await outcomeHidden(view, `${what}, Enter with no lamp`);
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'good', what);
+    const bits = ['eof', 'fail', 'bad'].filter((bit) => read[bit]);
+    if (bits.length === 0) {
+      // eof first, then good: good alone stays lit
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Space');
+      await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('Space');
+      await outcomeHidden(view, `${what}, eof and then good`, ['good']);
+    } else {
+      for (const bit of ['eof', 'fail', 'bad']) {
+        await page.keyboard.press('Tab');
+        if (bits.includes(bit))
+          await page.keyboard.press('Space');
+      }
+      await outcomeHidden(view, `${what}, guessed`, bits);
+    }
+    await backToField();
+    assert.ok(await reveal.isEnabled(), `${what}: Show the read, with the position typed and the lamps lit`);
+    await page.keyboard.press('Enter');
+    await standsAt(view, own, k, `${what} shown`, k < own.length - 1);
+    assert.equal(await focused(), fieldId, `${what}: the focus stays in the field`);
+    assert.match(await ask.textContent(), /^Position right: .* State right: /, what);
+    await page.keyboard.press('Enter');  // the next read
+  }
+  assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
+  assert.equal(await focused(), fieldId);
+  await shows(page, native(changes));
+  await page.done();
+});
+
 // --- Links to a read, and links that open what they can -------------------------------------------
 
 // Links that open their files and leave out what the page can't use: what each holds, the files it
@@ -1426,7 +1670,7 @@ const LEFT_OUT_LINKS = [
   ['f_str_in.txt=YQ&view=getStringFromFile&read=0', { 'f_str_in.txt': 'a' }, /read=0: “0” is not a whole number of 1 or more/],
   ['f_str_in.txt=cGVhcg&view=getStringFromFile&read=2.5', { 'f_str_in.txt': 'pear' }, /read=2\.5: “2\.5” is not a whole number/],
   ['f_str_in.txt=YQ&view=getStringFromFile&read=-1', { 'f_str_in.txt': 'a' }, /read=-1: “-1” is not a whole number/],
-  ['predict=getArrayFromFile&predict=getStringFromFile', {}, /predict=getStringFromFile: predict is named twice, and the first, predict=getArrayFromFile, counts/],
+  ['view=getStringFromFile&view=getArrayFromFile', {}, /view=getArrayFromFile: view is named twice, and the first, view=getStringFromFile, counts/],
   ['mistake=eof_loop&mistake=no_clear', {}, /mistake=no_clear: mistake is named twice, and the first, mistake=eof_loop, counts/],
 ];
 
@@ -1441,7 +1685,8 @@ test('links with names the page does not know and values it can\'t use open thei
     await shows(page, native(Object.fromEntries(Object.entries(files).map(([name, text]) => [name, text === null ? null : Buffer.from(text)]))));
     await idle(page);
   }
-  assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel('Predict first', { exact: true }).isChecked(), 'the first predict= counts');
+  assert.ok(await stepView(page, 'getStringFromFile').isVisible(), 'the first view= counts');
+  assert.ok(!await stepView(page, 'getArrayFromFile').isVisible(), 'the second view= is left out');
   assert.equal(await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).inputValue(), 'eof_loop');
   await page.done();
 });
@@ -1476,31 +1721,37 @@ test('view= and read= open each reader\'s step view at a read, or at its last wi
 
 test('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async () => {
   const page = await open('predict=getArrayFromFile&read=3');
-  await shows(page, native());
+  await idle(page);
   const own = nodeSteps().reads.filter((r) => r.reader === 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
-  await view.locator('.step-count').filter({ hasText: 'read 3 of 4' }).waitFor();
+  await view.locator('.step-count').filter({ hasText: /^read 3$/ }).waitFor();
   await outcomeHidden(view, 'read 3, the first to predict');
+  await heldInView(view, 2, 'read 3, the first to predict');
   const { ask, score } = predictParts(view);
-  await page.keyboard.press('ArrowLeft');
-  assert.ok(!await view.evaluate((e) => e.classList.contains('outcome-hidden')), 'read 2 is shown');
-  await standsAt(view, own, 1, 'read 2, before the first to predict');
-  assert.match(await ask.textContent(), /comes before the one the link starts at: it is shown as it went, and not scored/);
-  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
-  await page.keyboard.press('Home');
-  await standsAt(view, own, 0, 'read 1');
+  // the reads before it, shown as they went: the position and the lamps as steps.js has them
+  for (const [key, k] of [['ArrowLeft', 1], ['Home', 0]]) {
+    await page.keyboard.press(key);
+    assert.ok(!await view.evaluate((e) => e.classList.contains('outcome-hidden')), `read ${k + 1} is shown`);
+    assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(own[k].to), `read ${k + 1}`);
+    for (const bit of ['good', 'eof', 'fail', 'bad'])
+      assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(own[k][bit]),
+        `read ${k + 1}: ${bit}`);
+    assert.match(await ask.textContent(), /comes before the one the link starts at: it is shown as it went, and not scored/);
+    assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  }
   await page.keyboard.press('End');
-  await outcomeHidden(view, 'read 4');
+  await outcomeHidden(view, 'End: read 3, the first not yet shown');
+  await heldInView(view, 2, 'End: read 3');
   // beyond the last read: from read 1, and the notice does not tell how many reads there are
   await page.evaluate(() => { location.hash = 'predict=getArrayFromFile&read=9'; });
   await view.locator('.notice').filter({ hasText: /\S/ }).waitFor();
   assert.equal(await view.locator('.notice').textContent(),
     'The link asks to start at read 9, which this run does not reach, so the reads start at read 1.');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1 of 4');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
   await outcomeHidden(view, 'read 1, beyond the last');
   // view= beside predict=: both open, read= is predict='s
   await page.evaluate(() => { location.hash = 'view=getStringFromFile&predict=getArrayFromFile&read=2'; });
-  await view.locator('.step-count').filter({ hasText: 'read 2 of 4' }).waitFor();
+  await view.locator('.step-count').filter({ hasText: /^read 2$/ }).waitFor();
   await outcomeHidden(view, 'read 2 beside view=');
   const word = stepView(page, 'getStringFromFile');
   await word.locator('.step-count').filter({ hasText: 'read 1 of 1' }).waitFor();
@@ -1531,13 +1782,17 @@ test('Copy the link after moving a step view, a predicting one and a mistake\'s:
   await page.keyboard.press('Escape');
   await idle(page);
   assert.equal(await page.evaluate(() => location.hash), '', 'a closed view is in no link');
-  // a predicting view
+  // a predicting view, two reads predicted and shown
   const free = sectionOf(page, 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
+  const reads = nodeSteps().reads;
   await free.getByLabel('Predict first', { exact: true }).check();
   await free.getByRole('button', { name: 'Step through', exact: true }).click();
-  await page.keyboard.press('ArrowRight');
-  await page.keyboard.press('ArrowRight');
+  for (const k of [0, 1]) {
+    await predictRead(view, reads.filter((r) => r.reader === 'getArrayFromFile'), k);
+    await view.focus();
+    await page.keyboard.press('ArrowRight');
+  }
   const task = await copied(view);
   assert.equal(task, 'predict=getArrayFromFile&read=3');
   // a mistake's view counts as its reader's
@@ -1553,14 +1808,13 @@ test('Copy the link after moving a step view, a predicting one and a mistake\'s:
   await idle(page);
   assert.equal(await page.evaluate(() => location.hash), `#${mistaken}`, 'the address is the link');
   await page.done();
-  const reads = nodeSteps().reads;
   for (const [link, reader, k, hidden] of [[viewed, 'getArraysFromFile', 3, false], [task, 'getArrayFromFile', 2, true],
     [mistaken, 'getArrayFromFile', 1, false]]) {
     const own = reads.filter((r) => r.reader === reader);
     const again = await open(link);
-    await shows(again, native());
+    await idle(again);
     const opened = stepView(again, reader);
-    await opened.locator('.step-count').filter({ hasText: `read ${k + 1} of ${own.length}` }).waitFor();
+    await opened.locator('.step-count').filter({ hasText: hidden ? `read ${k + 1}` : `read ${k + 1} of ${own.length}` }).waitFor();
     assert.equal(await opened.evaluate((e) => e.classList.contains('outcome-hidden')), hidden, link);
     if (!hidden)
       await standsAt(opened, own, k, link);
@@ -1615,7 +1869,7 @@ test('a link\'s files edited, the link opened again in a new tab of the same bro
 });
 
 test('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async () => {
-  const { page, changes } = await edited();
+  const { page } = await edited();
   await sectionOf(page, 'getStringFromFile').getByLabel('Predict first', { exact: true }).check();
   await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).selectOption('eof_loop');
   await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
@@ -1633,7 +1887,6 @@ test('Undo after a link puts back the files, Predict first, the mistake chosen a
     await idle(page);
     assert.notDeepEqual(await state(), was, link);
     await page.locator('#paste-notice').getByRole('button', { name: 'Undo', exact: true }).click();
-    await shows(page, native(changes));
     await idle(page);
     assert.deepEqual(await onScreen(page), before, link);
     assert.deepEqual(await state(), was, link);

@@ -183,7 +183,8 @@ function openFrom(changes, key) {
 function pageState() {
   return {
     views: stepViews.map((v) => ({ open: !v.region.hidden, at: v.at, linked: v.linked, on: v.predict.on,
-      guesses: structuredClone(v.predict.guesses), files: v.predict.files, opening: v.predict.opening })),
+      guesses: structuredClone(v.predict.guesses), files: v.predict.files, opening: v.predict.opening,
+      revealed: v.predict.revealed })),
     mistake: chosenMistake(),
     work: linkWork,
   };
@@ -191,8 +192,8 @@ function pageState() {
 
 // samePage: whether two page states are the same, as far as a link can change them
 function samePage(a, b) {
-  return a.mistake === b.mistake && a.work === b.work && a.views.every((v, i) => ['open', 'at', 'linked', 'on', 'files', 'opening']
-    .every((field) => v[field] === b.views[i][field]));
+  const fields = ['open', 'at', 'linked', 'on', 'files', 'opening', 'revealed'];
+  return a.mistake === b.mistake && a.work === b.work && a.views.every((v, i) => fields.every((field) => v[field] === b.views[i][field]));
 }
 
 // restorePage: the page as it was, beside the files, when state was taken; its open step views
@@ -200,7 +201,8 @@ function samePage(a, b) {
 function restorePage(state) {
   state.views.forEach((s, i) => {
     const view = stepViews[i];
-    Object.assign(view.predict, { guesses: structuredClone(s.guesses), files: s.files, opening: s.opening });
+    Object.assign(view.predict, { guesses: structuredClone(s.guesses), files: s.files, opening: s.opening, revealed: s.revealed });
+    view.predict.followers.forEach((follower) => { follower.predict.opening = null; });
     setPredicting(view, s.on);
     view.region.hidden = !s.open;
     view.at = s.at;

@@ -112,6 +112,8 @@ function makeMistakeBody(panel, mistake) {
     parting: element('p', { class: 'mistake-parting' }),
     transcript: element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': 'Transcript with the mistake' }),
     status: element('output', { class: 'mistake-status', id: `mistake-status-${name}` }),
+    about: element('p', { class: 'mistake-about' }),
+    looks: [],
     lines: new Map(),
   };
   for (const p of mistake.parts)
@@ -122,14 +124,17 @@ function makeMistakeBody(panel, mistake) {
     const button = element('button', { type: 'button' }, `Load the case where ${name} ${k === 0 ? 'shows' : 'does not show'}`);
     button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
       bytes: c.missing ? null : utf8.encode(c.bytes) }, panel.said));
-    return element('li', {}, c.look, ' ', button);
+    const look = element('span', { class: 'mistake-look' });
+    body.looks.push({ look, text: c.look });
+    return element('li', {}, look, ' ', button);
   });
+  body.source = sourceLines(mistake.text, `The source of ${name}`);
   const sources = element('div', { class: 'side-by-side mistake-sources' },
     element('div', {}, element('h4', {}, `${part.name}, in src/main.cpp`), sourceLines(part.card.parts[0].text, `The source of ${part.name}`)),
-    element('div', {}, element('h4', {}, `With the mistake, in ${mistake.file}`), sourceLines(mistake.text, `The source of ${name}`)));
-  markSourceLines(sources);
+    element('div', {}, element('h4', {}, `With the mistake, in ${mistake.file}`), body.source));
+  body.sources = sources;
   body.element = element('div', { class: 'mistake', hidden: '' },
-    element('p', { class: 'mistake-about' }, element('strong', {}, name), `: ${mistake.about}`),
+    body.about,
     cases.length > 0 ? element('ul', { class: 'mistake-cases' }, ...caseItems) : '',
     element('div', { class: 'side-by-side' },
       element('div', {}, element('h4', {}, `What ${part.name} printed`), body.right),
@@ -140,15 +145,51 @@ function makeMistakeBody(panel, mistake) {
     sources);
   body.view = makeStepView({ name: part.name, label: name, card: { file: part.card.file, parts: mistake.parts },
     output: body.wrong, source: sources }, { run: () => body.steps, lines: body.lines });
+  makePrediction(body.view, stepViewOf(part.name));
+  showAbout(body, false);
   return body;
 }
 
 // sourceLines: a source's text, one element a line, in a block named label
 function sourceLines(text, label) {
   const block = element('pre', { class: 'source', tabindex: '0', role: 'region', 'aria-label': label });
-  for (const line of text.replace(/\n$/, '').split('\n'))
-    block.append(element('span', { class: 'src-line' }, `${line}\n`));
+  fillSourceLines(block, text);
   return block;
+}
+
+// fillSourceLines: a source's text in its block, one element a line
+function fillSourceLines(block, text) {
+  block.replaceChildren(...text.replace(/\n$/, '').split('\n').map((line) => element('span', { class: 'src-line' }, `${line}\n`)));
+}
+
+// The line that stands for what a mistake's comment says is wrong, while Predict first holds it back
+const HELD_ABOUT = '// The mistake: hidden while you predict.';
+
+// aboutLines: where what a mistake's comment says is wrong stands in its lines: from its line
+// "// The mistake: " to the line before "// Headers: "; null when they hold no such comment
+function aboutLines(lines) {
+  const from = lines.findIndex((line) => line.startsWith('// The mistake: '));
+  const to = lines.findIndex((line) => line.startsWith('// Headers: '));
+  return from < 0 || to < from ? null : { from, to };
+}
+
+// withoutAbout: a mistake's text with what its comment says is wrong as one line that says it is hidden
+function withoutAbout(text) {
+  const lines = text.split('\n');
+  const about = aboutLines(lines);
+  return about ? [...lines.slice(0, about.from), HELD_ABOUT, ...lines.slice(about.to)].join('\n') : text;
+}
+
+// partsWithoutAbout: a mistake's parts with what its comment says is wrong left out of its first
+// part, which is cut in two there, each keeping its lines' numbers
+function partsWithoutAbout(parts) {
+  const [first, ...rest] = parts;
+  const lines = first.text.split('\n');
+  const about = aboutLines(lines);
+  if (!about)
+    return parts;
+  return [{ ...first, text: [...lines.slice(0, about.from), HELD_ABOUT].join('\n') },
+    { ...first, line: first.line + about.to, text: lines.slice(about.to).join('\n') }, ...rest];
 }
 
 // markSourceLines: the lines of the two sources that the other does not have, marked: those
@@ -182,6 +223,9 @@ function markSourceLines(sources) {
 function showChoice(panel) {
   for (const [name, body] of panel.bodies)
     body.element.hidden = name !== panel.select.value;
+  const body = chosenBody(panel);
+  if (body)
+    showMistakeRun(panel, body);
 }
 
 // chosenBody: the body of the mistake chosen in a section's panel, or null
@@ -209,33 +253,94 @@ function forgetMistakeRuns() {
       body.status.textContent = '';
 }
 
-// showMistake: a mistake's run beside its reader's in the run on screen: both parts with the
-// lines where they differ marked, its whole transcript, exit status and steps, and the read
-// where the two part
+// showMistake: a mistake's run beside its reader's in the run on screen, its steps, and what
+// the page shows of it (showMistakeRun)
 function showMistake(panel, body, result) {
-  const reader = panel.part.name;
   body.result = result;
-  fill(body.right, partOfRun(shown, reader));
-  fill(body.wrong, partOfRun(result, reader));
-  fill(body.transcript, chunksOf(result));
-  body.status.textContent = result.status === null ? '' : String(result.status);
-  const right = [...body.right.querySelectorAll('.line')];
-  const wrong = [...body.wrong.querySelectorAll('.line')];
+  body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
+  showMistakeRun(panel, body);
+  showRunIn(body.view);
+}
+
+// heldOf: what Predict first holds back of a mistake shown beside its reader: the reader's part
+// (own), and the mistake's own run (its): its transcript and exit status; both hold back the
+// differences and the explanation
+function heldOf(panel, body) {
+  return { own: heldBack(panel.part.name, shown ? shown.files : null),
+    its: body.result ? outcomeHeld(body.view, body.result.files) : body.view.predict.on };
+}
+
+// showMistakeRun: a mistake's run beside its reader's: both parts with the lines where they
+// differ marked, its whole transcript and exit status, and the read where the two part; what
+// Predict first holds back stands as a line that says so
+function showMistakeRun(panel, body) {
+  const reader = panel.part.name;
+  const result = body.result;
+  const held = heldOf(panel, body);
+  body.held = held;
+  showAbout(body, held.own || held.its);
+  if (!result)
+    return;
+  const right = partOfRun(shown, reader);
+  const wrong = partOfRun(result, reader);
+  fill(body.right, held.own && right.length > 0 ? heldChunks(reader) : right);
+  const heldRun = heldChunks(body.mistake.name, `Show the output of ${body.mistake.name}`);
+  fill(body.wrong, held.its && wrong.length > 0 ? heldRun : wrong);
+  fill(body.transcript, held.its ? heldRun : chunksOf(result));
+  body.status.textContent = held.its || result.status === null ? '' : String(result.status);
+  body.parting.textContent = '';
+  if (held.own || held.its) {
+    body.differs.textContent = `What differs stays hidden while you predict the reads of ${reader} and of ${body.mistake.name}.`;
+    return;
+  }
+  const rightLines = [...body.right.querySelectorAll('.line')];
+  const wrongLines = [...body.wrong.querySelectorAll('.line')];
   const differ = [];
-  for (let k = 0; k < Math.max(right.length, wrong.length); ++k) {
-    const same = right[k] && wrong[k] && right[k].textContent === wrong[k].textContent;
-    for (const line of [right[k], wrong[k]].filter(Boolean))
+  for (let k = 0; k < Math.max(rightLines.length, wrongLines.length); ++k) {
+    const same = rightLines[k] && wrongLines[k] && rightLines[k].textContent === wrongLines[k].textContent;
+    for (const line of [rightLines[k], wrongLines[k]].filter(Boolean))
       line.classList.toggle('differs', !same);
     if (!same)
       differ.push(k + 1);
   }
-  body.differs.textContent = right.length === 0 && wrong.length === 0
+  body.differs.textContent = rightLines.length === 0 && wrongLines.length === 0
     ? `Neither run reached ${reader}: the run ended before main called it.`
     : differ.length === 0 ? `On these files the two parts are the same: ${body.mistake.name} does not show.`
     : `${differ.length === 1 ? 'Line' : 'Lines'} ${names(differ.map(String))} of the two parts differ, marked with a bar.`;
-  body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
-  showRunIn(body.view);
   showParting(panel, body);
+}
+
+// showAbout: what a mistake's comment says is wrong, above and in its sources, and what each
+// of its cases shows; none of it while Predict first holds it back
+function showAbout(body, held) {
+  if (body.aboutHeld === held)
+    return;
+  body.aboutHeld = held;
+  body.about.textContent = '';
+  body.about.append(element('strong', {}, body.mistake.name),
+    held ? ': what it does wrong stays hidden while you predict.' : `: ${body.mistake.about}`);
+  for (const { look, text } of body.looks)
+    look.textContent = held ? '' : text;
+  fillSourceLines(body.source, held ? withoutAbout(body.mistake.text) : body.mistake.text);
+  markSourceLines(body.sources);
+  const view = body.view;
+  view.part.card.parts = held ? partsWithoutAbout(body.mistake.parts) : body.mistake.parts;
+  if (!view.region.hidden) {
+    fillSource(view);
+    if (view.reads.length > 0)
+      stepTo(view, view.at);
+  }
+}
+
+// showHeldMistakes: each chosen mistake shown again where what Predict first holds back of it
+// changed
+function showHeldMistakes() {
+  for (const panel of mistakePanels) {
+    const body = chosenBody(panel);
+    const held = body && heldOf(panel, body);
+    if (body && (!body.held || held.own !== body.held.own || held.its !== body.held.its))
+      showMistakeRun(panel, body);
+  }
 }
 
 // showMistakesAgain: each chosen mistake's run shown again, as the whitespace switch now marks

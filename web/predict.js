@@ -2,7 +2,10 @@
 // read did until the learner has said where the stream will stand after it (a click on the
 // file's bytes or its end mark, or the position typed) and which state bits will be set (the
 // lamps, toggled); Show the read then shows the read and marks apart what was right and what
-// not, and a score per reader counts both, until the files change
+// not, and a score per reader counts both, until the files change.  Until the learner has
+// shown the last read or pressed Show the output, nothing else on the page tells what the reads
+// do: the reader's part of the transcript, its notes, the number of reads and what later reads
+// store stay out of the page, and so do a chosen mistake's, whose reads are predicted apart.
 
 // The state bits a guess sets; good is set exactly when none of them is
 const GUESS_BITS = ['eof', 'fail', 'bad'];
@@ -10,16 +13,20 @@ const GUESS_BITS = ['eof', 'fail', 'bad'];
 // makePredictions: the Predict first switch in each reader's section, beside its Step through
 // button, and the part of its step view that takes the guesses and keeps the score
 function makePredictions() {
-  stepViews.forEach(makePrediction);
+  stepViews.forEach((view) => makePrediction(view));
 }
 
 // makePrediction: Predict first for one step view; each read's guess is kept by its index
-// ({ at: a byte offset or null, bits: { eof, fail, bad } or null, shown }) until the files change
-function makePrediction(view) {
-  const id = `predict-${view.part.name}`;
+// ({ at: a byte offset or null, bits: { eof, fail, bad } or null, shown }) until the files change.
+// A mistake's view follows its reader's switch (owner) and keeps guesses and a score of its own.
+function makePrediction(view, owner = null) {
+  const name = view.part.label || view.part.name;
+  const id = `predict-${name}`;
   const p = {
-    on: false, guesses: new Map(), files: null, opening: null,
-    box: element('input', { type: 'checkbox', id: `${id}-on` }),
+    on: false, guesses: new Map(), files: null, opening: null, revealed: false, followers: [], owner,
+    box: owner ? null : element('input', { type: 'checkbox', id: `${id}-on` }),
+    output: element('button', { type: 'button', class: 'predict-output', hidden: '' },
+      owner ? `Show the output of ${name}` : 'Show the output'),
     panel: element('div', { class: 'predict', hidden: '' }),
     ask: element('p', { class: 'predict-ask', 'aria-live': 'polite' }),
     field: element('input', { type: 'number', id: `${id}-at`, min: '0', class: 'predict-at', autocomplete: 'off' }),
@@ -28,49 +35,72 @@ function makePrediction(view) {
     bar: element('span', { class: 'guess-cursor', 'aria-hidden': 'true' }),
   };
   view.predict = p;
-  view.opener.parentElement.append(' ', element('label', { class: 'switch predict-switch', for: p.box.id }, p.box, ' Predict first'));
+  if (owner)
+    owner.predict.followers.push(view);
+  else
+    view.opener.parentElement.append(' ', element('label', { class: 'switch predict-switch', for: p.box.id }, p.box, ' Predict first'));
+  view.opener.parentElement.append(' ', p.output);
   p.panel.append(p.ask,
     element('p', { class: 'predict-guess' }, element('label', { for: p.field.id }, 'Your guess of the position'), ' ', p.field,
-      ' ', p.reveal),
+      ' ', p.reveal, element('span', { class: 'predict-keys' }, ' Enter in the field shows the read; Enter again goes to the next.')),
     p.score);
   view.says.before(p.panel);
   showScore(view);
 
-  p.box.addEventListener('change', () => {
-    setPredicting(view, p.box.checked);
-    keep(snapshot());  // the link to the files says which section predicts
-  });
+  if (p.box)
+    p.box.addEventListener('change', () => {
+      setPredicting(view, p.box.checked);
+      keep(snapshot());  // the link to the files says which section predicts
+    });
+  p.output.addEventListener('click', () => showOutput(view));
   p.field.addEventListener('input', () => guessTyped(view));
   p.field.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') {
       event.preventDefault();
-      showRead(view);
+      enterInField(view);
     }
   });
-  p.reveal.addEventListener('click', () => showRead(view));
+  p.reveal.addEventListener('click', () => showRead(view, false));
+  view.hooks.held = readsHeld;
+  view.hooks.hides = (v, step) => v.predict.on && !guessOf(v, step.index).shown;
   view.hooks.show = showPrediction;
   view.hooks.byte = guessByte;
   view.hooks.lamp = guessLamp;
   view.hooks.run = predictionsOfRun;
+  if (owner)
+    setPredicting(view, owner.predict.on);
 }
 
-// setPredicting: Predict first on or off in a section, the read on screen shown as it says
+// setPredicting: Predict first on or off in a section (and in its mistakes' views), the read on
+// screen and what the section holds back shown as it says; the lamps take Tab only while on
 function setPredicting(view, on) {
   const p = view.predict;
   p.on = on;
-  p.box.checked = on;
+  if (p.box)
+    p.box.checked = on;
   p.panel.hidden = !on;
+  p.output.hidden = !on;
+  for (const lamp of view.lamps)
+    if (on)
+      lamp.removeAttribute('tabindex');
+    else
+      lamp.setAttribute('tabindex', '-1');
   if (!view.region.hidden && view.reads.length > 0)
     stepTo(view, view.at);
+  p.followers.forEach((follower) => setPredicting(follower, on));
+  showHeld();
 }
 
 // predictFrom: a link's predict=READER: that section predicts, its score starts again, and its
 // step view opens at read k (from 0; the reads before it shown as past, not scored) as soon as
-// the run's steps are there; what that did, in words
+// the run's steps are there (a mistake's view at its first read, once its run is there); what
+// that did, in words
 function predictFrom(reader, k) {
   const view = stepViewOf(reader);
-  view.predict.files = null;
-  view.predict.opening = k;
+  for (const v of [view, ...view.predict.followers]) {
+    v.predict.files = null;
+    v.predict.opening = v === view ? k : 0;
+  }
   setPredicting(view, true);
   moved(view);
   return k === 0 ? `${reader} is in Predict first, its step view at the first read.` :
@@ -85,17 +115,81 @@ function predicting() {
 
 // predictionsOfRun: the steps of a new run are on screen: on other files than the guesses were
 // made on, the guesses and the score start again; a view that a link put in Predict first opens
+// (the focus left in the reader's view when it is a mistake's)
 function predictionsOfRun(view) {
   const p = view.predict;
-  if (!p.files || !sameFiles(p.files, runSteps.files)) {
-    p.files = runSteps.files;
+  const files = view.run().files;
+  if (!p.files || !sameFiles(p.files, files)) {
+    p.files = files;
     p.guesses.clear();
+    p.revealed = false;
     showScore(view);
     if (!view.region.hidden && view.reads.length > 0)
       stepTo(view, view.at);
   }
   if (p.opening !== null && view.reached)
     startAt(view);
+  showHeld();
+}
+
+// readsShown: how many reads from the first have been shown, one after the other
+function readsShown(view) {
+  const guesses = view.predict.guesses;
+  let k = 0;
+  while (guesses.has(k) && guesses.get(k).shown)
+    ++k;
+  return k;
+}
+
+// outcomeHeld: whether Predict first holds back what the reads of a view did on files (by
+// default those of its run): while on, until its last read is shown or Show the output pressed
+function outcomeHeld(view, files = view.run() && view.run().files) {
+  const p = view.predict;
+  if (!p.on)
+    return false;
+  const steps = view.run();
+  const same = (a, b) => a === b || sameFiles(a, b);
+  if (!files || !steps || !p.files || !same(p.files, files) || !same(steps.files, files))
+    return true;
+  return !p.revealed && readsShown(view) < parsedSteps(view.part.name, steps).length;
+}
+
+// readsHeld: stepTo's hook: while the outcome is held back, the reads shown so far, which the
+// view steps within (up to the first not yet shown); null once nothing is held back
+function readsHeld(view) {
+  return outcomeHeld(view) ? readsShown(view) : null;
+}
+
+// heldBack: whether the part of a run on files that a reader (or main) wrote is held back
+function heldBack(name, files) {
+  const view = stepViewOf(name);
+  return Boolean(view) && outcomeHeld(view, files);
+}
+
+// heldChunks: what stands in the place of a part that is held back: one line that says so, and
+// which button shows it
+function heldChunks(name, button = 'Show the output') {
+  return [{ err: false, held: true, text: `${name}: hidden while you predict its reads, until its last read or ${button}.\n` }];
+}
+
+// showHeld: what Predict first holds back, as each view now says: the transcript and the
+// sections shown again where that changed, the chosen mistakes too, and each Show the output
+// enabled while it has something to show
+function showHeld() {
+  if (shown && parts.some((part) => Boolean(part.held) !== heldBack(part.name, shown.files)))
+    show(shown);
+  showHeldMistakes();
+  for (const view of stepViews.flatMap((v) => [v, ...v.predict.followers]))
+    view.predict.output.disabled = !outcomeHeld(view);
+}
+
+// showOutput: Show the output: what the view's reads did is no longer held back; its reads can
+// still be predicted and scored
+function showOutput(view) {
+  view.predict.revealed = true;
+  showHeld();
+  if (!view.region.hidden && view.reads.length > 0)
+    stepTo(view, view.at);
 }
 
 // startAt: a view that a link put in Predict first opens at the read it names, the reads
@@ -108,7 +202,7 @@ function startAt(view) {
   p.opening = null;
   for (let r = 0; r < k; ++r)
     p.guesses.set(r, { at: null, bits: null, shown: true, past: true });
-  openSteps(view, k);
+  openSteps(view, k, !p.owner);
   if (k !== asked)
     say(linkNoticeOf(view), `The link asks to start at read ${asked + 1}, which this run does not reach, so the reads start at read 1.`);
 }
@@ -167,8 +261,24 @@ function guessLamp(view, bit) {
   stepTo(view, view.at);
 }
 
-// showRead: the read on screen shown, once position and state are guessed, and the guess scored
-function showRead(view) {
+// enterInField: Enter in the position's field: the read shown once position and lamps are
+// guessed (else what is missing asked for), and on a read already shown the next read; the
+// focus stays in the field
+function enterInField(view) {
+  const guess = openGuess(view);
+  if (!guess)
+    stepTo(view, view.at + 1);
+  else if (guess.at === null || guess.bits === null)
+    view.predict.ask.textContent = guess.at === null ?
+      `Not yet: type the position first, 0 to ${view.bytes.length}, or click a byte or the end mark.` :
+      'Not yet: light the lamps of its state after the read first (Tab to them, Space lights one), then Enter.';
+  else
+    showRead(view, true);
+}
+
+// showRead: the read on screen shown, once position and state are guessed, and the guess
+// scored; the focus stays in the field it came from, else goes to the view for ← and →
+function showRead(view, inField) {
   const guess = openGuess(view);
   if (!guess || guess.at === null || guess.bits === null)
     return;
@@ -176,14 +286,16 @@ function showRead(view) {
   guess.shown = true;
   guess.position = guess.at === step.to;
   guess.state = GUESS_BITS.every((b) => guess.bits[b] === step[b]);
+  showHeld();  // the last read shown: the section's output, before the view reads its messages from it
   stepTo(view, view.at);
   showScore(view);
-  view.region.focus();  // the button is off now; ← and → go on from the view
+  if (!inField)
+    view.region.focus();  // the button is off now; ← and → go on from the view
 }
 
 // showPrediction: stepTo's hook: with Predict first, the guess on screen (the bar where it
-// puts the stream, the lamps it lights) and the outcome hidden (false) until the read is
-// shown; once shown, the read with each lamp and the position marked right or wrong
+// puts the stream, the lamps it lights) until the read is shown; once shown, the read with each
+// lamp and the position marked right or wrong
 function showPrediction(view, step) {
   const p = view.predict;
   removeBar(p);
@@ -191,24 +303,25 @@ function showPrediction(view, step) {
   p.panel.hidden = !p.on;
   view.region.classList.toggle('predicting', p.on);
   if (!p.on)
-    return true;
+    return;
   const guess = guessOf(view, step.index);
   placeBar(view, guess.at);
   p.field.max = String(view.bytes.length);
-  if (document.activeElement !== p.field)
+  if (document.activeElement !== p.field || p.fieldRead !== step.index)
     p.field.value = guess.at === null ? '' : String(guess.at);
+  p.fieldRead = step.index;
   p.field.readOnly = guess.shown;
   p.reveal.disabled = guess.shown || guess.at === null || guess.bits === null;
   p.ask.textContent = '';
   p.bar.classList.remove('right', 'wrong');
   if (guess.past) {
     p.ask.textContent = 'This read comes before the one the link starts at: it is shown as it went, and not scored.';
-    return true;
+    return;
   }
   if (!guess.shown) {
     STATE_BITS.forEach((bit, b) => view.lamps[b].setAttribute('aria-pressed', String(guess.bits !== null && bitOf(guess.bits, bit))));
     p.ask.textContent = askFor(view, guess);
-    return false;
+    return;
   }
   p.bar.classList.add(guess.position ? 'right' : 'wrong');
   STATE_BITS.forEach((bit, b) => view.lamps[b].classList.add(bitOf(guess.bits, bit) === step[bit] ? 'guess-right' : 'guess-wrong'));
@@ -216,7 +329,6 @@ function showPrediction(view, step) {
     `Position wrong: you said byte ${guess.at}; the stream stands at byte ${step.to}.`), ' ',
   verdict(guess.state, guess.state ? `State right: ${bitsWords(step)}.` :
     `State wrong: you said ${bitsWords(guess.bits)}; it is ${bitsWords(step)}.`));
-  return true;
 }
 
 // verdict: a sentence marked right or wrong

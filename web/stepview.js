@@ -229,7 +229,7 @@ function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
     file: element('pre', { class: 'bytes step-bytes', 'aria-label': `The bytes of ${part.card.file}, as the reads took them` }),
     fileNote: element('p', { class: 'step-note' }),
     position: element('output', { id: id('position'), class: 'step-position' }),
-    lamps: STATE_BITS.map((bit) => button(bit, { class: `lamp lamp-${bit}`, 'aria-pressed': 'false' })),
+    lamps: STATE_BITS.map((bit) => button(bit, { class: `lamp lamp-${bit}`, 'aria-pressed': 'false', tabindex: '-1' })),
     stored: element('div', { class: 'step-stored' }),
     messages: element('div', { class: 'step-messages' }),
     source: element('pre', { class: 'step-source', tabindex: '0', 'aria-label': `The source of ${name}, at the read's line` }),
@@ -292,8 +292,8 @@ function stepViewOf(reader) {
   return stepViews.find((view) => view.part.name === reader);
 }
 
-// openSteps: opens the view at read k (from 0) and moves the focus into it
-function openSteps(view, k) {
+// openSteps: opens the view at read k (from 0) and moves the focus into it, unless told not to
+function openSteps(view, k, focus = true) {
   if (!view.reached)
     return;
   const opening = view.region.hidden;
@@ -303,7 +303,8 @@ function openSteps(view, k) {
     fillView(view, k);
   else
     stepTo(view, k);
-  view.region.focus();
+  if (focus)
+    view.region.focus();
 }
 
 // closeSteps: closes the view, the focus back on its Step through button
@@ -336,13 +337,10 @@ function fillView(view, k) {
   view.shownRun = steps;
   view.bytes = snapshot && !snapshot.missing ? snapshot.bytes : new Uint8Array(0);
   view.reads = view.reached ? readsOf(view.part.name, view.bytes, steps, view.lines) : [];
-  view.slider.max = String(Math.max(view.reads.length, 1));
   view.slider.disabled = view.reads.length === 0;
   fillBytes(view);
   fillSource(view);
-  fillStored(view);
-  fillMessages(view);
-  view.shownRead = null;
+  view.known = null;  // stepTo makes the places of what is stored, and the messages
   stepTo(view, Math.max(0, Math.min(k, view.reads.length - 1)));
 }
 
@@ -450,16 +448,18 @@ function fillSource(view) {
   });
 }
 
-// fillStored: a place for each variable that a read of this run stores into, and the shape of
-// each list and grid, entry by entry; the entries go on screen by showRowsAround
-function fillStored(view) {
+// fillStored: a place for each variable that the first known reads of this run store into, and
+// the shape of each list and grid, entry by entry; the entries go on screen by showRowsAround
+function fillStored(view, known) {
+  view.known = known;
+  view.shownRead = null;
   view.stored.textContent = '';
   view.cells.clear();
   view.byKey = new Map();
   view.nowCells = [];
   view.grids = [];
   const scalars = element('dl', { class: 'step-vars' });
-  for (const step of view.reads) {
+  for (const step of view.reads.slice(0, known)) {
     const slot = step.slot;
     if (view.byKey.has(slot.key)) {
       view.byKey.get(slot.key).push(step.index);
@@ -526,9 +526,11 @@ function showRowsAround(view, k) {
 }
 
 // fillMessages: what the reader wrote on standard error, where it wrote it: after its last
-// read, or, with no read at all, before anything (a missing file)
-function fillMessages(view) {
+// read, or, with no read at all, before anything (a missing file); nothing while held back
+function fillMessages(view, held) {
   view.messages.textContent = '';
+  if (held)
+    return;
   const lines = [...view.part.output.querySelectorAll('.line')].filter((l) => l.querySelector('.err'))
     .map((l) => [...l.querySelectorAll('.err')].map((e) => e.textContent).join('').replace(/\n$/, ''));
   if (lines.length === 0)
@@ -539,10 +541,18 @@ function fillMessages(view) {
 }
 
 // stepTo: shows read k (from 0): "read K of N", the read in words, its bytes and the cursor,
-// the position, the state bits, what is stored so far and its line of the source.  A hook
-// hides the outcome where a mode asks for it (view.hooks.show returns false).
+// the position, the state bits, what is stored so far and its line of the source.  A mode that
+// asks first hooks in: view.hooks.held gives the reads shown so far while the number of reads
+// is held back (null when it is not), which the view steps within; view.hooks.hides whether
+// the outcome of a read stays off the screen; view.hooks.show is told of every read shown.
 function stepTo(view, k) {
   const n = view.reads.length;
+  const held = view.hooks.held ? view.hooks.held(view) : null;
+  const known = held === null ? n : held;
+  if (view.known !== known) {
+    fillStored(view, known);
+    fillMessages(view, held !== null);
+  }
   if (n === 0) {
     view.count.textContent = 'read 0 of 0';
     view.says.textContent = 'This reader made no read in this run.';
@@ -551,23 +561,28 @@ function stepTo(view, k) {
     view.messages.classList.add('now');
     return;
   }
-  k = Math.max(0, Math.min(k, n - 1));
+  const last = held === null ? n - 1 : Math.min(held, n - 1);
+  k = Math.max(0, Math.min(k, last));
   const step = view.reads[k];
   if (k !== view.at)
     moved(view);
+  const hidden = Boolean(view.hooks.hides) && view.hooks.hides(view, step);
+  const count = held === null ? `read ${k + 1} of ${n}` : `read ${k + 1}`;
   view.at = k;
-  view.count.textContent = `read ${k + 1} of ${n}`;
+  view.count.textContent = count;
+  view.slider.max = String(last + 1);
   view.slider.value = String(k + 1);
-  view.slider.setAttribute('aria-valuetext', `read ${k + 1} of ${n}`);
+  view.slider.setAttribute('aria-valuetext', count);
   view.first.setAttribute('aria-disabled', String(k === 0));
   view.previous.setAttribute('aria-disabled', String(k === 0));
-  view.next.setAttribute('aria-disabled', String(k === n - 1));
-  view.last.setAttribute('aria-disabled', String(k === n - 1));
-  view.says.textContent = sayRead(view, step);
-  markBytes(view, step);
-  view.position.textContent = String(step.to);
-  STATE_BITS.forEach((bit, b) => view.lamps[b].setAttribute('aria-pressed', String(step[bit])));
-  showStored(view, k);
+  view.next.setAttribute('aria-disabled', String(k === last));
+  view.last.setAttribute('aria-disabled', String(k === last));
+  view.says.textContent = hidden ? sayAsked(step) : sayRead(view, step);
+  markBytes(view, step, hidden);
+  view.position.textContent = hidden ? '' : String(step.to);
+  if (!hidden)
+    STATE_BITS.forEach((bit, b) => view.lamps[b].setAttribute('aria-pressed', String(step[bit])));
+  showStored(view, k, hidden);
   view.messages.classList.toggle('now', k === n - 1);
   for (const line of view.source.querySelectorAll('.src-line.current'))
     line.classList.remove('current');
@@ -576,15 +591,25 @@ function stepTo(view, k) {
     line.classList.add('current');
     scrollWithin(view.source, line);
   }
-  view.region.classList.toggle('outcome-hidden', Boolean(view.hooks.show) && view.hooks.show(view, step) === false);
+  view.region.classList.toggle('outcome-hidden', hidden);
+  if (view.hooks.show)
+    view.hooks.show(view, step);
 }
 
-// markBytes: the read's skipped and taken bytes marked, and the cursor where it left the stream
-function markBytes(view, step) {
+// markBytes: the read's skipped and taken bytes marked, and the cursor where it left the stream;
+// with its outcome hidden, neither, and the bytes where the read starts in view
+function markBytes(view, step, hidden) {
   showBytesAround(view, step);
   for (const piece of view.marked)
     piece.classList.remove('skipped', 'taken');
   view.marked = [];
+  if (hidden) {
+    view.cursor.remove();
+    const from = view.pieces[lowerBound(view.pieceStarts, step.from)] || view.end;
+    if (from)
+      scrollWithin(view.file, from);
+    return;
+  }
   for (const kind of ['skipped', 'taken'])
     for (const [a, b] of step.parts[kind])
       for (let p = lowerBound(view.pieceStarts, a); p < view.pieces.length && view.pieceStarts[p] < b; ++p) {
@@ -606,25 +631,28 @@ function scrollWithin(box, what) {
 }
 
 // showStored: each variable, entry and cell as it stands after read k, the one read k stored
-// into marked; only what the reads between the one shown before and k stored into is touched
-function showStored(view, k) {
+// into marked (with its outcome hidden: as they stand before it, nothing marked); only what the
+// reads between the one shown before and k stored into is touched
+function showStored(view, k, hidden) {
   const reads = view.reads;
-  showRowsAround(view, k);
+  const upTo = hidden ? k - 1 : k;
+  if (view.known > 0)
+    showRowsAround(view, Math.min(k, view.known - 1));
   // fillStored leaves every place empty: as if read -1 were shown
   const shown = view.shownRead === null ? -1 : view.shownRead;
   const keys = new Set();
-  for (let r = Math.min(shown, k) + 1; r <= Math.max(shown, k); ++r)
+  for (let r = Math.min(shown, upTo) + 1; r <= Math.max(shown, upTo); ++r)
     keys.add(reads[r].slot.key);
   for (const key of keys)
-    showLatest(view, key, k);
+    showLatest(view, key, upTo);
   for (const cell of view.nowCells)
     cell.classList.remove('now');
-  const cell = view.cells.get(reads[k].slot.key);
+  const cell = hidden ? null : view.cells.get(reads[k].slot.key);
   view.nowCells = cell ? [cell, cell.parentElement] : [];
   for (const now of view.nowCells)
     now.classList.add('now');
-  view.shownRead = k;
-  showStream(view, k);
+  view.shownRead = upTo;
+  showStream(view, hidden ? -1 : k);
 }
 
 // showLatest: the place of key, where it is on screen, as the last read up to k left it
@@ -659,9 +687,11 @@ function latestUpTo(indices, k) {
 // showStream: the string stream of the latest read from one, up to read k: the text it holds
 // and where it stands
 function showStream(view, k) {
+  view.streamLine.textContent = '';
+  if (k < 0)
+    return;
   const step = view.reads[k];
   const stream = step.lastString >= 0 ? view.reads[step.lastString] : null;
-  view.streamLine.textContent = '';
   if (stream && stream.streamText) {
     const at = Math.max(0, Math.min(stream.to - stream.streamStart, stream.streamText.length));
     const text = element('code', { class: 'step-value' });
@@ -719,6 +749,12 @@ function sayRead(view, step) {
   }
   parts.push(`After it: ${stateWords(step)}${changesOf(view, step)}`);
   return parts.join(' ');
+}
+
+// sayAsked: a read whose outcome is hidden, in words: what it is, and the question
+function sayAsked(step) {
+  const where = step.stream === 'file' ? 'the file' : `the string stream ${step.expr.stream}`;
+  return `Line ${step.line}: ${step.expr.text}, on ${where}. What will it do?`;
 }
 
 // bytesWord: a number of bytes in words

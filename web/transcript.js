@@ -6,33 +6,41 @@
 // The run on screen, shown again when the whitespace switch changes
 let shown = null;
 
-// show: a run: the whole transcript, its exit status, and each part in its section
+// show: a run: the whole transcript, its exit status, and each part in its section; a part that
+// Predict first holds back (part.held) stands as one line that says so, without its notes
 function show(result) {
   shown = result;
   const chunks = chunksOf(result);
   const text = chunks.map((chunk) => chunk.text).join('');
   const starts = sectionStarts(text);
-  fill($('transcript'), chunks);
   $('status').textContent = result.status === null ? '' : String(result.status);
   if (result.status === null)
     say($('notice'), `The program stopped unexpectedly: ${result.internal.join(' ')}`);
   for (const part of parts) {
+    part.held = heldBack(part.name, result.files);
     part.output.textContent = '';
     part.meanings.textContent = '';
     part.ending.textContent = '';
     part.unreached.textContent = '';
   }
-  starts.forEach((start, k) => {
+  const pieces = starts.map((start, k) => {
     const piece = sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : text.length);
+    return start.part.held && !start.closing ? heldChunks(start.part.name) : piece;
+  });
+  fill($('transcript'), pieces.flat());
+  starts.forEach((start, k) => {
+    const piece = pieces[k];
     if (start.closing)
       start.part.output.append(element('span', { class: 'gap', 'aria-hidden': 'true' }));
     appendLines(start.part.output, piece);
+    if (start.part.held)
+      return;
     const errors = piece.filter((chunk) => chunk.err).map((chunk) => chunk.text).join('');
     for (const line of errors.split('\n').filter((l) => l !== ''))
       start.part.meanings.append(element('li', {}, element('code', {}, line), ` ${meaningOf(line)}`));
   });
   const last = starts[starts.length - 1];
-  if (result.status !== 0 && result.status !== null)
+  if (result.status !== 0 && result.status !== null && !(last.part.held && !last.closing))
     last.part.ending.textContent =
       `The run ends here with exit status ${result.status}: what comes after is not printed, and the program does not wait for Enter.`;
   if (!last.closing) {
@@ -103,6 +111,11 @@ function fill(target, chunks) {
 function appendLines(target, chunks) {
   let line = null;
   for (const chunk of chunks) {
+    if (chunk.held) {
+      target.append(element('span', { class: 'line held' }, chunk.text));
+      line = null;
+      continue;
+    }
     for (const text of chunk.bad ? [chunk.text] : chunk.text.split(/(?<=\n)/)) {
       if (text === '')
         continue;
