@@ -6,7 +6,8 @@
 // wrong with it, or '' when nothing is), what opening it does (said in words; read= is said
 // with the step view it opens), and its value on screen now (null: the link leaves it out)
 const LINK_EXTRAS = new Map([
-  ['predict', { check: readerProblem, open: (value, extras) => predictFrom(value, readIn(extras)), now: () => linkPlace().predict }],
+  ['predict', { check: readerProblem, open: (value, extras) => predictFrom(value, readIn(extras)),
+    now: () => linkPlace().predict }],
   ['view', { check: readerProblem, open: viewFrom, now: () => linkPlace().view }],
   ['read', { check: readProblem, open: () => '', now: () => linkPlace().read }],
   ['mistake', { check: mistakeProblem, open: chooseMistake, now: chosenMistake }],
@@ -193,7 +194,8 @@ function pageState() {
 // samePage: whether two page states are the same, as far as a link can change them
 function samePage(a, b) {
   const fields = ['open', 'at', 'linked', 'on', 'files', 'opening', 'revealed'];
-  return a.mistake === b.mistake && a.work === b.work && a.views.every((v, i) => fields.every((field) => v[field] === b.views[i][field]));
+  return a.mistake === b.mistake && a.work === b.work &&
+    a.views.every((v, i) => fields.every((field) => v[field] === b.views[i][field]));
 }
 
 // restorePage: the page as it was, beside the files, when state was taken; its open step views

@@ -204,7 +204,8 @@ function startAt(view) {
     p.guesses.set(r, { at: null, bits: null, shown: true, past: true });
   openSteps(view, k, !p.owner);
   if (k !== asked)
-    say(linkNoticeOf(view), `The link asks to start at read ${asked + 1}, which this run does not reach, so the reads start at read 1.`);
+    say(linkNoticeOf(view), `The link asks to start at read ${asked + 1}, which this run does not reach, ` +
+      'so the reads start at read 1.');
 }
 
 // guessOf: the guess for read k, made empty when there is none yet
