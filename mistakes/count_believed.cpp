@@ -5,6 +5,16 @@
 // with fewer words than its count: on 5, then a b c, it hands back 5, with two empty entries.
 // On a file that holds all the words it declares it reads right.  The count is at most MAXN,
 // so even this loop stays within the list.
+// The fix: the read itself as the loop's test, and the count lowered to the words read, as
+// getArrayFromFileN in src/main.cpp has it:
+//     int i = 0;
+//     while (i < N && in >> arr[i])
+//         ++i;
+//     checkRead(in);
+//     if (i < N) {
+//         warnFewer(N, i);
+//         N = i;
+//     }
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
 // Needs: MAXN, warn, fail, failSize, openInput, checkRead, readLine, countFromText
 void getArrayFromFileN(std::string filename, int& N, std::string arr[])

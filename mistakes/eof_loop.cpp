@@ -9,6 +9,10 @@
 // The loop also stops at MAXN entries, as the program's does.  That bound is not part of this
 // mistake: a learner's loop often lacks it, and then a file of more than MAXN words writes past
 // the end of the list.
+// The fix: the read itself as the loop's test, as getArrayFromFile in src/main.cpp has it, so
+// that the read that fails ends the loop before it is counted:
+//     while (i < MAXN && in >> arr[i])
+//         ++i;
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <string>, <system_error>
 // Needs: MAXN, warn, fail, warnMore, openInput, checkRead
 void getArrayFromFile(std::string filename, int& N, std::string arr[])

@@ -10,6 +10,11 @@
 // rows and a row at MAXN words, as the program's does; a learner's loop often has no such
 // bound, and then a file of more lines or longer lines writes past the grid: a fault of its
 // own, not this mistake.
+// The fix: the getline itself as the loop's test, as getArraysFromFile in src/main.cpp has it
+// with readLine (a getline), so that the getline that finds no line ends the loop:
+//     while (readLine(in, line)) {
+// or, with std::getline alone:
+//     while (std::getline(in, line)) {
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
 // Needs: MAXN, warn, fail, warnMore, openInput, checkRead, readLine
 void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][MAXN])

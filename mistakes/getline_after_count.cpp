@@ -7,6 +7,17 @@
 // on the worked example's 2 3, a b c, d e f, the first row is empty and the second is a b c.
 // On a file with a row count of 0 it reads right, and so it does on a header that ends the
 // file without a line end.
+// The fix: the rest of line 1, its line feed included, taken before the first row's getline.
+// getArraysFromFileNM in src/main.cpp reads that rest with readLine, since it holds the column
+// count, and then the words with >>:
+//     in >> N;
+//     std::string rest;
+//     readLine(in, rest);
+//     M = countFromText(rest);
+// Where both counts are read with >>, the rest of line 1 skipped with ignore() (from <limits>):
+//     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+// or whitespace skipped before each getline with std::ws, which also skips empty lines:
+//     while (i < N && std::getline(in >> std::ws, line)) {
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
 // Needs: MAXN, warn, fail, failSize, warnFewer, openInput, checkRead, readLine
 void getArraysFromFileNM(std::string filename, int& N, int& M, std::string arr[][MAXN])

@@ -5,6 +5,9 @@
 // with blanks it keeps them, and on a file whose first line is empty it hands back that empty
 // line, though a word follows on line 2.  On a file whose first line is one word alone, apple
 // and a line end say, it reads the same as >>.
+// The fix: >>, which skips whitespace and takes one word, as getStringFromFile in
+// src/main.cpp has it:
+//     in >> str;
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <string>, <system_error>
 // Needs: warn, fail, openInput, checkRead, readLine
 void getStringFromFile(std::string filename, std::string& str)

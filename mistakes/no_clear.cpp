@@ -5,6 +5,11 @@
 // the next line fails at once.  It shows on files of more than one line: on a, then b, the
 // second row has no words, and on the worked example's x y, z the second row is empty.  On a
 // file of one line it reads right.
+// The fix: clear() before str(), as getArraysFromFile in src/main.cpp has it:
+//     words.clear();
+//     words.str(line);
+// or a new string stream for each line, made inside the loop, which starts with no state set:
+//     std::istringstream words(line);
 // Headers: <cstdlib>, <filesystem>, <fstream>, <iostream>, <locale>, <sstream>, <string>, <system_error>
 // Needs: MAXN, warn, fail, warnMore, openInput, checkRead, readLine
 void getArraysFromFile(std::string filename, int& N, int& M, std::string arr[][MAXN])

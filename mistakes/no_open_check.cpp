@@ -4,6 +4,14 @@
 // file reads as a file without words, 0 of them, and the run goes on where the program ends it
 // with "Nincs meg a fajl".  It shows on a file that can't be opened, a missing one say; every
 // file that opens reads right.
+// The fix: a check that the file opened, before any read, as getArrayFromFile in src/main.cpp
+// has it through openInput, which ends the run with "Nincs meg a fajl":
+//     std::ifstream in;
+//     openInput(filename, in);
+// or the check written out where the file is opened:
+//     std::ifstream in(filename, std::ios::binary);
+//     if (!in.is_open())
+//         fail("Nincs meg a fajl");
 // Headers: <cstdlib>, <fstream>, <iostream>, <locale>, <string>
 // Needs: MAXN, warn, fail, warnMore, checkRead
 void getArrayFromFile(std::string filename, int& N, std::string arr[])

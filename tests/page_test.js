@@ -259,6 +259,8 @@ test('the README\'s examples picked as ready-made cases, and line ends switched 
   }
   await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
   await shows(page, native());
+  // the cases of mistakes chose their mistakes; with none, the address holds the files alone
+  await chooseNoMistake(page);
   // CR LF reads like LF, so the transcript stays; the link shows that the bytes changed
   const crlf = Buffer.from('x y\r\nz\r\n');
   await page.getByLabel('Line ends of f_arrays_in.txt', { exact: true }).selectOption('crlf');
@@ -361,6 +363,27 @@ test('one section a reader, in main\'s order: its file, its part of the transcri
   }
 });
 
+// The meaning of the warning of fewer words, for a counted list's file: its numbers those of the
+// message, its noun agreeing with the count
+const FEWER_MEANINGS = [
+  ['3\na\n', 'Instead of 3, only 1 value could be read.'],
+  ['5\na b c\n', 'Instead of 5, only 3 values could be read.'],
+  ['1\n', 'Instead of 1, only 0 values could be read.'],
+];
+
+test('a message\'s meaning with the message\'s numbers, each noun agreeing with its number', async () => {
+  const page = await open();
+  await shows(page, native());
+  for (const [file, meaning] of FEWER_MEANINGS) {
+    const changes = { 'f_arrayN_in.txt': Buffer.from(file) };
+    await page.goto(`${pageUrl}#${linkOf(changes)}`);
+    await shows(page, native(changes));
+    const said = await sectionOf(page, 'getArrayFromFileN').locator('.meanings').textContent();
+    assert.ok(said.endsWith(` ${meaning}`), `${JSON.stringify(file)}: ${said}`);
+  }
+  await page.done();
+});
+
 test('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async () => {
   const long = { 'f_arrayN_in.txt': Buffer.from(`150 ${'longword '.repeat(40)}\n`) };
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
@@ -406,7 +429,7 @@ test('the rules where the output is: a CR LF line end reads as LF, an empty line
     assert.equal(await button.count(), byLines ? 1 : 0, reader);
     if (!byLines)
       continue;
-    assert.match(await section.textContent(), /A CR LF line end reads like a LF alone/);
+    assert.match(await section.textContent(), /A CR LF line end reads like an LF alone/);
     await whitespace.uncheck();
     await button.click();
     const crlf = Buffer.from(SAMPLES[NAMES[k]].toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
@@ -952,7 +975,7 @@ test('the step view: a word of the output and a byte of the file open the read t
   await standsAt(view, lines, 0, 'the CR of line 1 in the file');
   await view.locator('.step-bytes [data-at="2"]').click();
   await standsAt(view, lines, 2, 'y in the file');
-  assert.match(await view.locator('.step-stream').textContent(), /holds x y and stands at byte 3 of its 3/);
+  assert.match(await view.locator('.step-stream').textContent(), /holds “x y” and stands at byte 3 of its 3 bytes/);
   // a word never read opens nothing, and a run that ends leaves the readers after it unrun
   const ends = { 'f_str_in.txt': Buffer.from('apple pear'), 'f_arrayN_in.txt': null };
   const second = await open(linkOf(ends));
@@ -1042,6 +1065,56 @@ test('the step view of a full-size grid follows the reads: the bytes and the row
   // a byte shown a few reads on opens its read
   await view.locator(`.step-bytes [data-at="${own[8].from}"]`).click();
   await standsAt(view, own, 8, 'a click on the blank before read 9');
+  await page.done();
+});
+
+// storedSoFar: each variable of the view's Stored so far, by its name, with what it shows
+const storedSoFar = (view) => view.locator('.step-vars').evaluate((list) =>
+  Object.fromEntries([...list.querySelectorAll('dt')].map((dt) => [dt.textContent, dt.nextElementSibling.textContent])));
+
+// What the counted grid's view must say of its reads on 2 3, ab cd, ef with CR LF line ends: by
+// read (from 1), the read in words, Stored so far, the string stream and the counts handed back
+const EXACT_READS = [
+  [2, { says: /It stored the line, “ 3CR” \(3 bytes\), and took its line end without storing it\. Then readLine drops the CR before the line end: line holds “ 3” \(2 bytes\) from here on\./,
+    stored: { N: '2', 'line (in readLine)': '“ 3”' }, named: ['CR'] }],
+  [3, { says: /It skipped a blank\. It stored 3 in count\./, stored: { 'line (in readLine)': '“ 3”', 'count (in countFromText)': '3' },
+    stream: /holds “ 3” and stands at byte 2 of its 2 bytes\./, named: [] }],
+  [7, { says: /It skipped a CR and a line end\. It found no word/, stored: { N: '1', 'line (in readLine)': '“ 3”' },
+    handed: 'After its last read, getArraysFromFileNM hands back N = 1 (it read 2 into N, and lowered it after its reads) and M = 3, as the output prints them.',
+    named: [] }],
+];
+
+test('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read', async () => {
+  const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\r\nab cd\r\nef\r\n') };
+  const page = await open(linkOf(changes));
+  const want = native(changes);
+  await shows(page, want);
+  const reader = 'getArraysFromFileNM';
+  const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
+  await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+  const view = stepView(page, reader);
+  for (let k = 0; k < own.length; ++k) {
+    await standsAt(view, own, k, `read ${k + 1}`);
+    for (const quoting of ['.step-says', '.step-stored'])
+      assert.doesNotMatch(await view.locator(quoting).textContent(), /[\x00-\x1f\x7f]/, `read ${k + 1}: a raw byte in ${quoting}`);
+    const exact = EXACT_READS.find(([read]) => read === k + 1);
+    if (exact) {
+      const [, { says, stored, stream, handed, named }] = exact;
+      assert.match(await view.locator('.step-says').textContent(), says, `read ${k + 1}`);
+      assert.deepEqual(await view.locator('.step-says .ws-name').allTextContents(), named, `read ${k + 1}: the bytes named`);
+      const shown = await storedSoFar(view);
+      for (const [name, value] of Object.entries(stored))
+        assert.equal(shown[name], value, `read ${k + 1}: ${name}`);
+      if (stream)
+        assert.match(await view.locator('.step-stream').textContent(), stream, `read ${k + 1}`);
+      assert.equal(await view.locator('.step-handed').textContent(), handed || '', `read ${k + 1}`);
+    }
+    await page.keyboard.press('ArrowRight');
+  }
+  assert.equal(own.length, 7);
+  assert.match(partsOf(decode(want.shared))[reader], /\n1\n3\nab; cd; ef; \n/, 'the output prints N = 1');
+  await page.keyboard.press('Home');
+  assert.equal((await storedSoFar(view)).N, '2', 'N as read 1 stored it');
   await page.done();
 });
 
@@ -1432,6 +1505,119 @@ test('the READMEs\' links to the mistakes: the same in both, one a mistake, each
   }
 });
 
+// What a mistake's view must mark on a, b (LF line ends) with no_clear, read by read (from 1):
+// the bytes the read took and those it skipped
+const NO_CLEAR_MARKS = [
+  [1, 'a', '\n'],  // the getline of line 1, which drops its line end
+  [2, 'a', ''],    // a of line 1's string stream
+  [3, '', ''],     // the read that ends line 1's words, failing
+  [4, 'b', '\n'],  // the getline of line 2
+  [5, '', ''],     // b never read: the stream is still failed
+  [6, '', ''],     // the getline that finds no line
+];
+
+test('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async () => {
+  const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
+  const page = await open(`${linkOf(changes)}&mistake=no_clear`);
+  const mistake = mistakeOf('no_clear');
+  await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
+  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  const view = stepView(page, 'no_clear');
+  const marked = (kind) => view.locator(`.step-bytes .${kind}`).allTextContents().then((all) => all.join(''));
+  for (const [read, taken, skipped] of NO_CLEAR_MARKS) {
+    await view.getByLabel('Read', { exact: true }).fill(String(read));
+    assert.equal(await view.locator('.step-count').textContent(), `read ${read} of ${NO_CLEAR_MARKS.length}`);
+    assert.equal(await view.getByLabel('The bytes of f_arrays_in.txt, as the reads took them', { exact: true }).textContent(), 'a\nb\n');
+    assert.equal(await marked('taken'), taken, `read ${read}: taken`);
+    assert.equal(await marked('skipped'), skipped, `read ${read}: skipped`);
+  }
+  await page.done();
+});
+
+// summaryOf: the first sentence of what a mistake's comment says is wrong
+function summaryOf(name) {
+  const text = fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`), 'utf8');
+  const about = text.split('\n').filter((line) => line.startsWith('// ')).map((line) => line.slice(3)).join('\n');
+  return /The mistake: ([^]*?)\.(?: {2}|\n)/.exec(about)[1].replace(/\s+/g, ' ');
+}
+
+test('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async () => {
+  const page = await open();
+  await shows(page, native());
+  const shownOutsideSelects = (name) => page.evaluate((wanted) => {
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode())
+      if (node.data.includes(wanted) && !node.parentElement.closest('select') && node.parentElement.checkVisibility())
+        return node.parentElement.closest('li').textContent;
+    return null;
+  }, name);
+  for (const mistake of MISTAKES) {
+    const said = await shownOutsideSelects(mistake.name);
+    assert.equal(said, `${mistake.name}: ${summaryOf(mistake.name)}. Run ${mistake.name} beside it`, mistake.name);
+    assert.ok(await sectionOf(page, mistake.reader).locator('.mistake-list').getByText(mistake.name, { exact: true }).isVisible());
+    await sectionOf(page, mistake.reader).getByRole('button', { name: `Run ${mistake.name} beside it`, exact: true }).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((name) => location.hash.endsWith(`mistake=${name}`), mistake.name);
+    assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
+      [mistake.name], `${mistake.name}: chosen, and no other`);
+    assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1);
+    assert.match(await shownMistake(page).locator('.mistake-about').first().textContent(), new RegExp(`^${mistake.name}: `));
+  }
+  await page.done();
+});
+
+// chooseNoMistake: the mistake chosen, if any, taken back by its section's choice
+async function chooseNoMistake(page) {
+  for (const select of await page.locator('.mistakes select').all())
+    if (await select.inputValue() !== '')
+      await select.selectOption('');
+}
+
+// The README's cases in its section on the classic mistakes, in the order of readmeFiles(): the
+// mistake whose paragraph (**`NAME`**) each follows, null for the cases outside that section
+function readmeCaseMistakes() {
+  let mistake = null;
+  let inSection = false;
+  const found = [];
+  for (const line of fs.readFileSync(setting('ZELVANOR_README'), 'utf8').split('\n')) {
+    if (line.startsWith('## '))
+      inSection = line === '## The classic mistakes';
+    const named = /^\*\*`(\w+)`\*\*/.exec(line);
+    if (named)
+      mistake = named[1];
+    if (line.trimStart().startsWith('```file '))
+      found.push(inSection ? mistake : null);
+  }
+  return found;
+}
+
+test('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async () => {
+  const page = await open();
+  await shows(page, native());
+  const picker = page.getByLabel('Ready-made case', { exact: true });
+  const files = readmeFiles();
+  const mistakes = readmeCaseMistakes();
+  assert.equal(mistakes.length, files.length);
+  assert.ok(mistakes.filter(Boolean).length >= 4, 'the README shows a file of at least four mistakes');
+  for (const [i, name] of mistakes.entries()) {
+    if (!name)
+      continue;
+    const mistake = mistakeOf(name);
+    assert.ok((await picker.locator(`option[value="${i}"]`).textContent()).startsWith(`${files[i].name}: ${name} `), name);
+    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+    await chooseNoMistake(page);
+    await idle(page);
+    await picker.selectOption(String(i));
+    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    const changes = { [files[i].name]: files[i].bytes };
+    await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
+    assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
+      [name], `${name}: chosen, and no other`);
+    assert.match(await page.locator('#notice').textContent(), new RegExp(`${name} runs beside ${mistake.reader}\\.`));
+  }
+  await page.done();
+});
+
 // --- Predict first holds the answer back --------------------------------------------------------
 
 // predictRead: the read on screen predicted right by clicks, as reads[k] says, and shown
@@ -1490,7 +1676,7 @@ test('Predict first holds back, out of the page\'s text, what the reader does un
     await view.getByRole('button', { name: 'Next read', exact: true }).click();
     await heldInView(view, 1, 'read 2');
     await outcomeHidden(view, 'read 2');
-    assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')), '5',
+    assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')), '“5”',
       'what read 1 stored, and no place for what the later reads store');
     assert.equal(await view.locator('.step-cell').count(), 0, 'no entry of the list yet');
     assert.ok(!(await text()).includes('its last, the reader wrote'));
@@ -1649,6 +1835,18 @@ test('Predict first by the keyboard alone: a whole prediction typed into the fie
   assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
   assert.equal(await focused(), fieldId);
   await shows(page, native(changes));
+  await page.done();
+});
+
+test('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async () => {
+  const reader = 'getArrayFromFileN';
+  const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=${reader}&mistake=count_believed`);
+  await idle(page);
+  const item = sectionOf(page, reader).locator('.mistake-list li').filter({ hasText: 'count_believed' });
+  assert.equal(await item.textContent(), 'count_believed: what it does wrong stays hidden while you predict. Run count_believed beside it');
+  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
+  assert.equal(await item.textContent(), `count_believed: ${summaryOf('count_believed')}. Run count_believed beside it`);
   await page.done();
 });
 

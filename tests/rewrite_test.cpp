@@ -142,7 +142,42 @@ const SourceCase SOURCES[] = {
     {"a reader's own string stream",
      "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
          "    std::istringstream words(\"p q\");\n    words >> s;\n    in >> s;\n}\n",
-     "r", {{"words >> s;", ">> string 0-1 \"p\" good"}, {"in >> s;", ">> file 0-1 \"r\" eof"}}, WRAPPED},
+     "r", {{"words >> s;", ">> text 0-1 \"p\" good"}, {"in >> s;", ">> file 0-1 \"r\" eof"}}, WRAPPED},
+    {"a reader's own string stream after a >> and a getline",
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
+         "    std::string rest;\n    in >> s;\n    std::getline(in, rest);\n    std::istringstream words(\"p q\");\n"
+         "    words >> s;\n}\n",
+     "x ab\ncd", {{"in >> s;", ">> file 0-1 \"x\" good"}, {"std::getline(in, rest);", "getline file 1-5 \" ab\" good"},
+                  {"words >> s;", ">> text 0-1 \"p\" good"}},
+     WRAPPED},
+    {"a string stream over a line, read after the next line",
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
+         "    std::string first, second;\n    std::getline(in, first);\n    std::getline(in, second);\n"
+         "    std::istringstream words(first);\n    words >> s;\n}\n",
+     "ab\ncd\n", {{"std::getline(in, first);", "getline file 0-3 \"ab\" good"},
+                  {"std::getline(in, second);", "getline file 3-6 \"cd\" good"}, {"words >> s;", ">> text 0-2 \"ab\" eof"}},
+     WRAPPED},
+    {"a string stream over a line, read on after the next line",
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
+         "    std::string line, next, w;\n    std::getline(in, line);\n    std::istringstream words(line);\n    words >> w;\n"
+         "    std::getline(in, next);\n    words >> s;\n}\n",
+     "ab cd\nef\n", {{"std::getline(in, line);", "getline file 0-6 \"ab cd\" good"}, {"words >> w;", ">> string 0-2 \"ab\" good"},
+                     {"std::getline(in, next);", "getline file 6-9 \"ef\" good"}, {"words >> s;", ">> text 2-5 \"cd\" eof"}},
+     WRAPPED},
+    {"a string stream over a line given other text",
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
+         "    std::string line, t;\n    in >> t;\n    std::getline(in, line);\n    std::istringstream words(line);\n"
+         "    words >> t;\n    words.str(\"pq r\");\n    words >> s;\n}\n",
+     "x ab c\n", {{"in >> t;", ">> file 0-1 \"x\" good"}, {"std::getline(in, line);", "getline file 1-7 \" ab c\" good"},
+                  {"words >> t;", ">> string 1-4 \"ab\" good"}, {"words >> s;", ">> text 0-2 \"pq\" good"}},
+     WRAPPED},
+    {"a string stream over what a failed getline left in its target",
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
+         "    std::string line;\n    std::getline(in, line);\n    if (!std::getline(in, line))\n"
+         "        std::istringstream(line) >> s;\n}\n",
+     "ab", {{"std::getline(in, line);", "getline file 0-2 \"ab\" eof"}, {"if (!std::getline", "getline file 2-2 \"ab\" eof fail"},
+            {"std::istringstream(line) >> s;", ">> text 0-2 \"ab\" eof"}},
+     WRAPPED},
     {"reads in a lambda and a ternary",
      "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
          "    std::string a, b;\n    auto word = [&](std::string& w) { in >> w; };\n    word(a);\n"
@@ -310,6 +345,15 @@ const RecorderCase RECORDED[] = {
       {"std::getline(in, rest);", R"("read":"getline","stream":"file","from":1,"to":4,"stored":"IHg=","good":true,"eof":false,"fail":false,"bad":false})"},
       {"in >> s;", R"("read":">>","stream":"file","from":4,"to":6,"stored":"YWI=","good":true,"eof":false,"fail":false,"bad":false})"},
       {"words >> t;", R"("read":">>","stream":"string","from":1,"to":3,"stored":"eA==","good":false,"eof":true,"fail":false,"bad":false})"}},
+     "steps.jsonl"},
+    {"a string stream over other text after a >> and a getline, at its own positions",
+     "void reader(std::string filename, std::string& s)\n{\n" + OPEN +
+         "    int n = 0;\n    std::string rest;\n    in >> n;\n    std::getline(in, rest);\n"
+         "    std::istringstream words(\"yz\");\n    words >> s;\n}\n",
+     "3 x\nab\n",
+     {{"in >> n;", R"("read":">>","stream":"file","from":0,"to":1,"stored":3,"good":true,"eof":false,"fail":false,"bad":false})"},
+      {"std::getline(in, rest);", R"("read":"getline","stream":"file","from":1,"to":4,"stored":"IHg=","good":true,"eof":false,"fail":false,"bad":false})"},
+      {"words >> s;", R"("read":">>","stream":"text","from":0,"to":2,"stored":"eXo=","good":false,"eof":true,"fail":false,"bad":false})"}},
      "steps.jsonl"},
 };
 

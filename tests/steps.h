@@ -3,9 +3,10 @@
 // The steps that zelvanor-steps writes (one JSON object a line, one a read, into
 // the file ZELVANOR_STEPS names), read back, and checked against the bytes of
 // the files that were read and against what the run printed:
-// - a stream's positions chain from one read to the next; a string stream's
-//   text is the line of its reader's latest getline on the file, so its first
-//   read starts where that line does;
+// - a stream's positions chain from one read to the next; every string stream
+//   of the program reads the line of its reader's latest getline on the file
+//   (recorded as "string", never as "text", a string stream over other text),
+//   so its first read starts where that line does;
 // - a >> into a string skips only whitespace and stores a maximal run of other
 //   bytes; a >> into a number skips whitespace and takes a sign and digits;
 //   a getline stores the bytes up to its line feed;
@@ -28,7 +29,7 @@ struct Step {
     std::string reader;
     int line = 0;
     std::string read;    // ">>" or "getline"
-    std::string stream;  // "file" or "string"
+    std::string stream;  // "file", "string" (over the file's latest line) or "text" (over other text)
     long long from = 0;
     long long to = 0;
     bool number = false;  // stored is a number, in value
@@ -115,7 +116,7 @@ inline std::optional<Step> parseStep(const std::string& line)
          expect(",\"fail\":") && boolean(s.fail) && expect(",\"bad\":") && boolean(s.bad) && expect("}") &&
          at == line.size();
     s.line = static_cast<int>(lineNumber);
-    if (!ok || (s.read != ">>" && s.read != "getline") || (s.stream != "file" && s.stream != "string"))
+    if (!ok || (s.read != ">>" && s.read != "getline") || (s.stream != "file" && s.stream != "string" && s.stream != "text"))
         return std::nullopt;
     return s;
 }
@@ -218,6 +219,7 @@ inline void checkReaderSteps(std::size_t reader, const ReaderRun& run, const std
             last = fileLast;
             fileLast = &s;
         } else {
+            ASSERT_EQ(s.stream, "string") << "a string stream over text that is not the file's latest line";
             ASSERT_GE(stringAt, 0) << "a string stream before any line was read";
             EXPECT_EQ(s.from, stringAt) << "the string's positions don't chain";
             stringAt = s.to;

@@ -14,10 +14,13 @@
 //   {"reader":"getArrayFromFile","line":176,"read":">>","stream":"file",
 //    "from":7,"to":8,"stored":"","good":false,"eof":true,"fail":true,"bad":false}
 //
-// (on one line).  from and to are byte offsets in the reader's file; a string
-// stream's positions are mapped to where its text stands in the file: its
-// text is the line of the reader's latest getline on its file.  stored is the
-// target after the read: a string's bytes in base64, a number as a number.
+// (on one line).  from and to are byte offsets in the reader's file.  A string
+// stream over the line of the reader's latest getline on its file (that line,
+// or that line less the CR before its line feed) is "stream":"string", its
+// positions mapped to where the line stands in the file; a string stream over
+// any other text is "stream":"text", its positions in that text alone.  stored
+// is the target after the read: a string's bytes in base64, a number as a
+// number.
 // Reads outside a reader (the closing pause) are not recorded.
 //
 // Where a stream stands is asked with rdbuf()->pubseekoff(0, cur, in), which

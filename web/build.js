@@ -219,7 +219,7 @@ function mistakesOf(file, readers) {
       arguments: entry.arguments,
       file: `mistakes/${path.basename(entry.file)}`,
       text,
-      about: mistakeAbout(text, entry),
+      ...mistakeAbout(text, entry),
       parts: [part(reader)].concat(neededBy(reader, definitions).map((name) => part(definitions.find((d) => d.name === name)))),
     };
   });
@@ -228,16 +228,36 @@ function mistakesOf(file, readers) {
   return { list, module };
 }
 
-// mistakeAbout: what the comment of the mistake's reader says is wrong: from its line "// The
-// mistake: " down to its Headers: line, as one paragraph
+// mistakeAbout: what the comment of the mistake's reader says is wrong, from its line "// The
+// mistake: " down to its Headers: line: its first sentence as the mistake's summary, and the
+// whole as blocks, each a paragraph of text (a line "// The fix: " starts one) or code (lines
+// indented by four blanks after the "// ")
 function mistakeAbout(text, entry) {
   const lines = text.split('\n');
   const from = lines.findIndex((line) => line.startsWith('// The mistake: '));
   const to = lines.findIndex((line) => line.startsWith('// Headers: '));
   if (from < 0 || to < from)
     fail(`${entry.file}: its comment has no "// The mistake: " line before its "// Headers: " line`);
-  return lines.slice(from, to).map((line) => line.replace(/^\/\/ ?/, '')).join(' ').replace(/^The mistake: /, '')
-    .replace(/\s+/g, ' ').trim();
+  const said = lines.slice(from, to).map((line) => line.replace(/^\/\/ ?/, '')).join('\n').replace(/^The mistake: /, '');
+  const about = [];
+  for (const line of said.split('\n')) {
+    const last = about[about.length - 1];
+    if (line.startsWith('    ')) {
+      if (last && last.code !== undefined)
+        last.code += `\n${line.slice(4)}`;
+      else
+        about.push({ code: line.slice(4) });
+    } else if (last && last.text !== undefined && !line.startsWith('The fix: ')) {
+      last.text = `${last.text} ${line}`.replace(/\s+/g, ' ');
+    } else {
+      about.push({ text: line.trim() });
+    }
+  }
+  // the first sentence: up to a full stop that ends its line or is followed by two blanks
+  const first = /^[^]*?(?=\.(?: {2}|\n|$))/.exec(said);
+  if (!first)
+    fail(`${entry.file}: what its comment says is wrong has no full stop`);
+  return { summary: first[0].replace(/\s+/g, ' '), about };
 }
 
 // --- README.md ------------------------------------------------------------------------------
@@ -267,7 +287,8 @@ function blocksOf(readme) {
   return { lines, blocks: found };
 }
 
-// readmeCases: each input file the README shows, under the words that introduce it
+// readmeCases: each input file the README shows, under the words that introduce it; one in the
+// section on the classic mistakes with the mistake whose paragraph (**`NAME`**, ...) it follows
 function readmeCases(readme, readers) {
   const { lines, blocks } = blocksOf(readme);
   const files = readers.map((reader) => reader.file);
@@ -282,11 +303,23 @@ function readmeCases(readme, readers) {
       label: labelBefore(lines, block.line),
       file: file[1],
       bytes: Buffer.from(block.text).toString('base64'),
+      mistake: mistakeBefore(lines, block.line),
     });
   });
   if (cases.length === 0)
     fail('README.md shows no input file (a block "```file NAME")');
   return cases;
+}
+
+// mistakeBefore: the classic mistake whose paragraph (a line that starts **`NAME`**) is the
+// latest above line `at` in the README's section "The classic mistakes"; undefined outside it
+function mistakeBefore(lines, at) {
+  const above = lines.slice(0, at).reverse();
+  const section = above.findIndex((line) => line.startsWith('## '));
+  if (section < 0 || above[section] !== '## The classic mistakes')
+    return undefined;
+  const named = above.slice(0, section).map((line) => /^\*\*`(\w+)`\*\*/.exec(line)).find(Boolean);
+  return named ? named[1] : undefined;
 }
 
 // labelBefore: the paragraph above line `at`, without its Markdown, up to its first colon or

@@ -171,9 +171,9 @@ function editingChanges(bytes, crlf) {
   if (nul > 0)
     changes.push(`${times(nul, 'NUL byte is', 'NUL bytes are')} dropped.`);
   if (loneCr > 0)
-    changes.push(`${times(loneCr, 'CR that is not before a LF becomes a line end', 'CRs that are not before a LF become line ends')} (${crlf ? 'CR LF' : 'LF'}).`);
+    changes.push(`${times(loneCr, 'CR that is not before an LF becomes a line end', 'CRs that are not before an LF become line ends')} (${crlf ? 'CR LF' : 'LF'}).`);
   if (bareLf > 0)
-    changes.push(`${times(bareLf, 'line end of a LF alone becomes', 'line ends of a LF alone become')} CR LF.`);
+    changes.push(`${times(bareLf, 'line end of an LF alone becomes', 'line ends of an LF alone become')} CR LF.`);
   if (crlfs > 0)
     changes.push(`${times(crlfs, 'CR LF line end becomes', 'CR LF line ends become')} LF.`);
   return changes;

@@ -4,7 +4,7 @@
 // The ready-made cases: the README's examples, the rules' cases, and one for each message the
 // README can't show
 const CASES = DATA.cases.map((c) => ({ group: 'The README\'s examples', label: `${c.file}: ${c.label}`, file: c.file,
-  bytes: fromBase64(c.bytes) })).concat(ruleCases(), [
+  bytes: fromBase64(c.bytes), mistake: DATA.mistakes.some((m) => m.name === c.mistake) ? c.mistake : null })).concat(ruleCases(), [
   { label: 'f_str_in.txt missing', file: 'f_str_in.txt', missing: true },
   { label: 'f_array_in.txt with 101 words', file: 'f_array_in.txt',
     bytes: utf8.encode(Array.from({ length: 101 }, (_, i) => `w${i + 1}`).join(' ')) },
@@ -29,13 +29,14 @@ function makeCasePicker() {
 function loadCase(chosen, place) {
   const before = snapshot();
   const file = files.find((f) => f.name === chosen.file);
+  const chose = chosen.mistake ? ` ${chooseMistake(chosen.mistake)}` : '';
   replaceFiles(place, () => {
     files.forEach((f) => setFile(f, f.sample));
     if (chosen.missing)
       file.missing = true;
     else
       setFile(file, chosen.bytes);
-  }, `Loaded: ${chosen.label}; the other files are the samples.`);
+  }, `Loaded: ${chosen.label}; the other files are the samples.${chose}`);
   if (chosen.whitespace && !marking()) {
     $('whitespace').checked = true;
     showWhitespace();

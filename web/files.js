@@ -101,7 +101,7 @@ function makeEditor(file, index, place) {
     const bytes = new Uint8Array(await chosen.arrayBuffer());
     picker.value = '';
     replaceFiles(said, () => setFile(file, bytes),
-      `Loaded ${chosen.name} from disk (${bytes.length.toLocaleString('en')} bytes) as ${file.name}, in place of what it held.`);
+      `Loaded ${chosen.name} from disk (${counted(bytes.length, 'byte')}) as ${file.name}, in place of what it held.`);
   });
   download.addEventListener('click', () => {
     syncEditors();

@@ -166,7 +166,7 @@ async function openLink(fragment, place, where, origin = null) {
   } else {
     replaceFiles(place, () => openFrom(link.changes, origin || key), opened +
       (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
-      `${named.length > 0 ? 'the others' : 'all five files'} the samples.${done}${left}`, restore);
+      `${named.length > 0 ? 'the others are' : 'all five files are'} the samples.${done}${left}`, restore);
   }
   return true;
 }

@@ -73,11 +73,12 @@ function makeMistakePanel(part, mistakes) {
   const select = element('select', { id },
     element('option', { value: '' }, 'none'), ...mistakes.map((m) => element('option', { value: m.name }, m.name)));
   const said = noticePlace();
-  const panel = { part, select, said, bodies: new Map() };
+  const panel = { part, select, said, bodies: new Map(), summaries: new Map() };
   const box = element('div', { class: 'mistakes', role: 'group', 'aria-label': `Classic mistakes in ${part.name}` },
     element('h3', {}, 'A classic mistake, run beside it'),
     element('p', {}, `Each is ${part.name} with one mistake that learners make, which seems to work on the file they tried. ` +
       'The one you choose runs on the same files, after each change, beside the reader.'),
+    element('ul', { class: 'mistake-list' }, ...mistakes.map((m) => mistakeItem(panel, m))),
     element('p', { class: 'mistake-choice' }, element('label', { for: id }, 'Run beside it'), ' ', select),
     said);
   for (const mistake of mistakes) {
@@ -98,6 +99,26 @@ function makeMistakePanel(part, mistakes) {
   return panel;
 }
 
+// mistakeItem: a mistake named in its section's list, with what its code does wrong (in
+// panel.summaries, which Predict first may hold back) and a button that chooses it
+function mistakeItem(panel, mistake) {
+  const choose = element('button', { type: 'button' }, `Run ${mistake.name} beside it`);
+  choose.addEventListener('click', () => {
+    panel.select.value = mistake.name;
+    panel.select.dispatchEvent(new Event('change'));
+  });
+  const summary = element('span', { class: 'mistake-summary' }, mistake.summary);
+  panel.summaries.set(mistake.name, summary);
+  return element('li', {}, element('code', {}, mistake.name), ': ', summary, '. ', choose);
+}
+
+// aboutBlocks: what a mistake's comment says, its paragraphs as text and its code as code
+function aboutBlocks(mistake) {
+  return mistake.about.map((block, k) => (block.code !== undefined
+    ? element('pre', { class: 'mistake-code' }, element('code', {}, block.code))
+    : element('p', {}, ...(k === 0 ? [element('strong', {}, mistake.name), ': '] : []), block.text)));
+}
+
 // makeMistakeBody: what the page shows of one mistake in its reader's section
 function makeMistakeBody(panel, mistake) {
   const part = panel.part;
@@ -112,7 +133,8 @@ function makeMistakeBody(panel, mistake) {
     parting: element('p', { class: 'mistake-parting' }),
     transcript: element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': 'Transcript with the mistake' }),
     status: element('output', { class: 'mistake-status', id: `mistake-status-${name}` }),
-    about: element('p', { class: 'mistake-about' }),
+    about: element('div', { class: 'mistake-about' }),
+    summary: panel.summaries.get(name),
     looks: [],
     lines: new Map(),
   };
@@ -123,7 +145,7 @@ function makeMistakeBody(panel, mistake) {
     const label = `${name}: the case where it ${k === 0 ? 'shows' : 'does not show'}`;
     const button = element('button', { type: 'button' }, `Load the case where ${name} ${k === 0 ? 'shows' : 'does not show'}`);
     button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
-      bytes: c.missing ? null : utf8.encode(c.bytes) }, panel.said));
+      bytes: c.missing ? null : utf8.encode(c.bytes), mistake: name }, panel.said));
     const look = element('span', { class: 'mistake-look' });
     body.looks.push({ look, text: c.look });
     return element('li', {}, look, ' ', button);
@@ -257,7 +279,7 @@ function forgetMistakeRuns() {
 // the page shows of it (showMistakeRun)
 function showMistake(panel, body, result) {
   body.result = result;
-  body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
+  body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map(), result };
   showMistakeRun(panel, body);
   showRunIn(body.view);
 }
@@ -316,9 +338,9 @@ function showAbout(body, held) {
   if (body.aboutHeld === held)
     return;
   body.aboutHeld = held;
-  body.about.textContent = '';
-  body.about.append(element('strong', {}, body.mistake.name),
-    held ? ': what it does wrong stays hidden while you predict.' : `: ${body.mistake.about}`);
+  body.about.replaceChildren(...(held ? [element('p', {}, element('strong', {}, body.mistake.name),
+    ': what it does wrong stays hidden while you predict.')] : aboutBlocks(body.mistake)));
+  body.summary.textContent = held ? 'what it does wrong stays hidden while you predict' : body.mistake.summary;
   for (const { look, text } of body.looks)
     look.textContent = held ? '' : text;
   fillSourceLines(body.source, held ? withoutAbout(body.mistake.text) : body.mistake.text);
@@ -377,7 +399,8 @@ function showParting(panel, body) {
   while (k < right.length && k < wrong.length && same(right[k], wrong[k]))
     ++k;
   if (k === right.length && k === wrong.length) {
-    body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two part in what they make of them.`;
+    body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two differ only in what they ` +
+      'make of them.';
     return;
   }
   const open = element('button', { type: 'button' }, 'Step through both from there');
@@ -385,8 +408,8 @@ function showParting(panel, body) {
     openSteps(stepViewOf(panel.part.name), k);
     openSteps(body.view, k);
   });
-  body.parting.append(`They part at read ${k + 1}: the reader makes ${right.length} ${right.length === 1 ? 'read' : 'reads'}, ` +
-    `the mistake ${wrong.length}. `, open);
+  body.parting.append(`They part at read ${k + 1}: the reader makes ${counted(right.length, 'read')}, ` +
+    `the mistake ${counted(wrong.length, 'read')}. `, open);
 }
 
 // mistakeProblem: what is wrong with the mistake's name in a link, '' when it is one

@@ -8,6 +8,12 @@ const utf8 = new TextEncoder();
 const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 const strict = new TextDecoder('utf-8', { ignoreBOM: true, fatal: true });
 const $ = (id) => document.getElementById(id);
+const PLURALS = new Intl.PluralRules('en');
+
+// counted: a number with its noun, the noun agreeing with it: "1 byte", "3 bytes"
+function counted(n, one, many = `${one}s`) {
+  return `${n.toLocaleString('en')} ${PLURALS.select(n) === 'one' ? one : many}`;
+}
 
 // element: a new element with the given attributes and children (strings become text)
 function element(tag, attributes, ...children) {

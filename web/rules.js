@@ -6,7 +6,7 @@
 const RULES = [
   {
     holds: (card) => card.parts.some((p) => p.name === 'readLine'),
-    words: 'A CR LF line end reads like a LF alone: the CR just before a line feed belongs to the line end, ' +
+    words: 'A CR LF line end reads like an LF alone: the CR just before a line feed belongs to the line end, ' +
       'so the file prints the same with either kind of line end. Show whitespace marks each CR.',
     label: (file) => `${file.name} with CR LF line ends`,
     bytes: (sample) => crlfOf(sample),
@@ -22,7 +22,7 @@ const RULES = [
   },
 ];
 
-// crlfOf: bytes with each line end that is a LF alone made CR LF
+// crlfOf: bytes with each line end that is an LF alone made CR LF
 function crlfOf(bytes) {
   const made = [];
   bytes.forEach((b, i) => {

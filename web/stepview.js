@@ -9,6 +9,8 @@ const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
 const WHITESPACE_BYTES = [32, 9, 10, 11, 12, 13];
 const BYTE_NAMES = { 32: ['blank', 'blanks'], 9: ['tab', 'tabs'], 10: ['line end', 'line ends'],
   11: ['vertical tab', 'vertical tabs'], 12: ['form feed', 'form feeds'], 13: ['CR', 'CRs'] };
+// What a quote of stored bytes says in place of each whitespace byte but the blank
+const QUOTED_NAMES = { 9: 'tab', 10: 'LF', 11: 'VT', 12: 'FF', 13: 'CR' };
 
 // The steps of the run on screen: its steps file as the program wrote it, its files, and its
 // reads, parsed reader by reader when a view first needs them (parsedSteps)
@@ -36,7 +38,7 @@ function forgetSteps() {
 
 // showSteps: the steps of a run that is now on screen, in the download and in every view
 function showSteps(result) {
-  runSteps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map() };
+  runSteps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map(), result };
   $('download-steps').disabled = result.steps === null;
   stepViews.forEach(showRunIn);
 }
@@ -155,13 +157,16 @@ function readsOf(reader, bytes, steps = runSteps, source = SOURCE_LINES) {
       if (typeof step.value === 'number' && !step.fail)
         columns = step.value;
     }
+    // what the target holds once the read's function returns: readLine drops the CR that its
+    // getline kept before a line feed
+    step.dropsCR = step.read === 'getline' && step.expr.in === 'readLine' && !step.eof && !step.fail &&
+      step.value.length > 0 && step.value[step.value.length - 1] === 13;
+    step.held = step.dropsCR ? step.value.subarray(0, step.value.length - 1) : step.value;
     if (step.stream === 'file' && step.read === 'getline') {
       ++lines;
       cellsInLine = 0;
       lineStart = step.from;
-      // the string stream over a line holds it without the CR that readLine drops before a LF
-      const ends = !step.eof && step.value.length > 0 && step.value[step.value.length - 1] === 13;
-      lineText = ends ? step.value.subarray(0, step.value.length - 1) : step.value;
+      lineText = step.held;
     }
     step.parts = partsOfRead(step, bytes);
   });
@@ -492,6 +497,8 @@ function fillStored(view, known) {
     view.stored.append(grid.box, grid.note);
   if (view.reads.length === 0)
     view.stored.append(element('p', {}, 'Nothing: this reader made no read in this run.'));
+  view.handedLine = view.stored.appendChild(element('p', { class: 'step-handed' }));
+  view.handedBack = handedBackOf(view);
 }
 
 // showRowsAround: the rows of each list and grid around the row that read k stores into, each
@@ -577,7 +584,7 @@ function stepTo(view, k) {
   view.previous.setAttribute('aria-disabled', String(k === 0));
   view.next.setAttribute('aria-disabled', String(k === last));
   view.last.setAttribute('aria-disabled', String(k === last));
-  view.says.textContent = hidden ? sayAsked(step) : sayRead(view, step);
+  view.says.replaceChildren(...(hidden ? [sayAsked(step)] : sayRead(view, step)));
   markBytes(view, step, hidden);
   view.position.textContent = hidden ? '' : String(step.to);
   if (!hidden)
@@ -643,6 +650,8 @@ function showStored(view, k, hidden) {
   const keys = new Set();
   for (let r = Math.min(shown, upTo) + 1; r <= Math.max(shown, upTo); ++r)
     keys.add(reads[r].slot.key);
+  if (shown === reads.length - 1 || upTo === reads.length - 1)
+    view.handedBack.forEach((count) => count.key && keys.add(count.key));
   for (const key of keys)
     showLatest(view, key, upTo);
   for (const cell of view.nowCells)
@@ -653,18 +662,58 @@ function showStored(view, k, hidden) {
     now.classList.add('now');
   view.shownRead = upTo;
   showStream(view, hidden ? -1 : k);
+  showHandedBack(view, upTo);
 }
 
-// showLatest: the place of key, where it is on screen, as the last read up to k left it
+// showLatest: the place of key, where it is on screen, as the last read up to k left it; after
+// the last read, a count as the reader handed it back
 function showLatest(view, key, k) {
   const cell = view.cells.get(key);
   if (!cell)
     return;
   const latest = latestUpTo(view.byKey.get(key), k);
+  const back = k === view.reads.length - 1 ? view.handedBack.find((count) => count.key === key) : undefined;
   cell.textContent = '';
-  cell.classList.toggle('unset', latest < 0);
-  if (latest >= 0)
-    showValue(cell, view.reads[latest].value);
+  cell.classList.toggle('unset', latest < 0 && !back);
+  if (back)
+    cell.textContent = String(back.value);
+  else if (latest >= 0)
+    showValue(cell, view.reads[latest].held, view.reads[latest].slot.row === undefined);
+}
+
+// handedBackOf: the counts that the reader hands back (its int& parameters, such as N and M), as
+// its part of the run's standard output prints them after its heading, each with the slot of the
+// reader's own reads into it and what the last of those stored; none where the output prints none
+function handedBackOf(view) {
+  const result = view.run().result;
+  const definition = new RegExp(`^\\w[^(]*\\b${view.part.name}\\(([^)]*)\\)`);
+  const signature = view.part.card.parts.flatMap((p) => p.text.split('\n')).map((line) => definition.exec(line)).find(Boolean);
+  if (!result || !signature)
+    return [];
+  const names = [...signature[1].matchAll(/int&\s*(\w+)/g)].map((m) => m[1]);
+  const printed = partOfRun(result, view.part.name).filter((chunk) => !chunk.err).map((chunk) => chunk.text).join('')
+    .split('\n').slice(1, 1 + names.length);
+  return names.map((name, i) => ({ name, text: printed[i] || '' })).filter(({ text }) => /^-?\d+$/.test(text))
+    .map(({ name, text }) => {
+      const key = `${view.part.name}:${name}`;
+      const reads = view.byKey.get(key) || [];
+      const read = reads.length > 0 ? view.reads[reads[reads.length - 1]].value : null;
+      return { name, key: view.cells.has(key) ? key : null, value: Number(text), read };
+    });
+}
+
+// showHandedBack: after the last read, what the reader handed back of its counts, in words
+function showHandedBack(view, k) {
+  view.handedLine.textContent = '';
+  if (k !== view.reads.length - 1 || view.handedBack.length === 0)
+    return;
+  const said = view.handedBack.map((count) => {
+    const changed = count.read === null || count.read === count.value ? '' :
+      ` (it read ${count.read} into ${count.name}, and ${count.value < count.read ? 'lowered' : 'raised'} it after its reads)`;
+    return `${count.name} = ${count.value}${changed}`;
+  });
+  view.handedLine.textContent = `After its last read, ${view.part.name} hands back ${names(said)}, as the output prints ` +
+    `${view.handedBack.length === 1 ? 'it' : 'them'}.`;
 }
 
 // latestUpTo: the last of the sorted read indices that is k or less, -1 when none is
@@ -694,21 +743,56 @@ function showStream(view, k) {
   const stream = step.lastString >= 0 ? view.reads[step.lastString] : null;
   if (stream && stream.streamText) {
     const at = Math.max(0, Math.min(stream.to - stream.streamStart, stream.streamText.length));
-    const text = element('code', { class: 'step-value' });
-    appendBytes(text, stream.streamText.subarray(0, at));
+    const text = element('code', { class: 'step-value' }, '“');
+    appendNamed(text, stream.streamText.subarray(0, at));
     text.append(element('span', { class: 'step-cursor', 'aria-hidden': 'true' }));
-    appendBytes(text, stream.streamText.subarray(at));
+    appendNamed(text, stream.streamText.subarray(at));
+    text.append('”');
     view.streamLine.append(`The string stream ${stream.expr.stream} (in ${stream.expr.in}) holds `, text,
-      ` and stands at byte ${at} of its ${stream.streamText.length}${stream === step ? '' : ', as its last read left it'}.`);
+      ` and stands at byte ${at} of its ${counted(stream.streamText.length, 'byte')}${stream === step ? '' : ', as its last read left it'}.`);
   }
 }
 
-// showValue: a stored string with its whitespace marked, or a number
-function showValue(cell, value) {
-  if (typeof value === 'number')
+// showValue: a number, or a stored string with each whitespace byte but the blank named, in
+// quotes where quoting says so
+function showValue(cell, value, quoting) {
+  if (typeof value === 'number') {
     cell.textContent = String(value);
-  else
-    showBytes(cell, value);
+    return;
+  }
+  if (quoting)
+    cell.append('“');
+  appendNamed(cell, value);
+  if (quoting)
+    cell.append('”');
+}
+
+// quoted: bytes in “ ”, as appendNamed shows them
+function quoted(bytes) {
+  const quote = element('span', { class: 'step-quote' }, '“');
+  appendNamed(quote, bytes);
+  quote.append('”');
+  return quote;
+}
+
+// appendNamed: bytes into parent as appendBytes marks them, but each whitespace and control
+// byte other than the blank named in its own text (CR, tab, LF, VT, FF, or its value in hex),
+// so that a quote never holds a raw control character nor a blank that is not one
+function appendNamed(parent, bytes) {
+  let from = 0;
+  const flush = (to) => {
+    if (to > from)
+      appendBytes(parent, bytes.subarray(from, to));
+  };
+  bytes.forEach((b, at) => {
+    if (b < 32 || b === 127) {
+      flush(at);
+      const name = QUOTED_NAMES[b] || `0x${hex([b])}`;
+      parent.append(element('span', { class: 'ws-name' }, name));
+      from = at + 1;
+    }
+  });
+  flush(bytes.length);
 }
 
 // showBytes: bytes into an empty element, as appendBytes marks them; printable ASCII alone,
@@ -722,44 +806,42 @@ function showBytes(target, bytes) {
   target.textContent = String.fromCharCode.apply(null, bytes);
 }
 
-// sayRead: the read in words: what it is, what it skipped and stored, and the stream's state
+// sayRead: the read in words, its quotes of bytes with their whitespace named: what it is,
+// what it skipped and stored, and the stream's state
 function sayRead(view, step) {
   const where = step.stream === 'file' ? 'the file' : `the string stream ${step.expr.stream}`;
-  const parts = [`Line ${step.line}: ${step.expr.text}, on ${where}, from byte ${step.from} to ${step.to}.`];
+  const said = [`Line ${step.line}: ${step.expr.text}, on ${where}, from byte ${step.from} to ${step.to}.`];
   const [[skipFrom, skipTo]] = step.parts.skipped;
   const [[takeFrom, takeTo]] = step.parts.taken;
-  const skipped = whitespaceIn(view.bytes.subarray(skipFrom, skipTo));
-  const shown = typeof step.value === 'number' ? String(step.value) : `“${decoder.decode(step.value)}”`;
+  const shown = typeof step.value === 'number' ? String(step.value) : quoted(step.value);
   if (step.read === 'getline') {
     if (step.fail)
-      parts.push(`No byte was left: it stored an empty line, ${step.expr.name} is “”.`);
+      said.push(` No byte was left: it stored an empty line, ${step.expr.name} is “”.`);
     else if (skipTo > skipFrom)
-      parts.push(`It stored the line, ${shown} (${bytesWord(takeTo - takeFrom)}), and took its line end without storing it.`);
+      said.push(' It stored the line, ', shown, ` (${counted(takeTo - takeFrom, 'byte')}), and took its line end without storing it.`);
     else
-      parts.push(`It stored ${shown} (${bytesWord(takeTo - takeFrom)}) and met the end of the file before any line end.`);
+      said.push(' It stored ', shown, ` (${counted(takeTo - takeFrom, 'byte')}) and met the end of the file before any line end.`);
+    if (step.dropsCR)
+      said.push(' Then readLine drops the CR before the line end: ', `${step.expr.name} holds `, quoted(step.held),
+        ` (${counted(step.held.length, 'byte')}) from here on.`);
   } else {
     if (skipTo > skipFrom)
-      parts.push(`It skipped ${skipped}.`);
+      said.push(` It skipped ${whitespaceIn(view.bytes.subarray(skipFrom, skipTo))}.`);
     if (!step.fail)
-      parts.push(`It stored ${shown} in ${step.expr.target.replace(/\[\w+\]/g, '')}${slotName(step.slot)}.`);
+      said.push(' It stored ', shown, ` in ${step.expr.target.replace(/\[\w+\]/g, '')}${slotName(step.slot)}.`);
     else if (typeof step.value === 'number')
-      parts.push(`It found no number: it stored ${shown} and failed.`);
+      said.push(` It found no number: it stored ${shown} and failed.`);
     else
-      parts.push(`It found no word: it stored nothing, ${step.expr.name}${slotName(step.slot)} keeps what it held, and the read failed.`);
+      said.push(` It found no word: it stored nothing, ${step.expr.name}${slotName(step.slot)} keeps what it held, and the read failed.`);
   }
-  parts.push(`After it: ${stateWords(step)}${changesOf(view, step)}`);
-  return parts.join(' ');
+  said.push(` After it: ${stateWords(step)}${changesOf(view, step)}`);
+  return said;
 }
 
 // sayAsked: a read whose outcome is hidden, in words: what it is, and the question
 function sayAsked(step) {
   const where = step.stream === 'file' ? 'the file' : `the string stream ${step.expr.stream}`;
   return `Line ${step.line}: ${step.expr.text}, on ${where}. What will it do?`;
-}
-
-// bytesWord: a number of bytes in words
-function bytesWord(n) {
-  return n === 1 ? '1 byte' : `${n} bytes`;
 }
 
 // slotName: an entry's or a cell's subscripts, such as [1][2]

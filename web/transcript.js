@@ -132,7 +132,8 @@ function appendLines(target, chunks) {
   }
 }
 
-// meaningOf: the English meaning the README gives a message, its numbers those of the message
+// meaningOf: the English meaning the README gives a message, its numbers those of the message,
+// a plural noun right after such a number ("3 values") agreeing with it
 function meaningOf(line) {
   for (const row of DATA.messages) {
     const numbers = row.message.match(/\d+/g) || [];
@@ -140,12 +141,21 @@ function meaningOf(line) {
     const found = new RegExp(`^${pattern}${row.start ? '' : '$'}`).exec(line);
     if (!found)
       continue;
-    let meaning = row.meaning;
+    // each number of the meaning in turn, after the one before it, so that a number put in is
+    // never taken for a later one
+    const meaning = row.meaning;
+    let said = '';
+    let at = 0;
     numbers.forEach((n, i) => {
-      if (n !== found[i + 1])
-        meaning = meaning.replace(new RegExp(`\\b${n}\\b`), found[i + 1]);
+      const number = new RegExp(`\\b${n}\\b(?: (\\w{3,})s\\b)?`, 'g');
+      number.lastIndex = at;
+      const seen = number.exec(meaning);
+      if (!seen)
+        return;
+      said += meaning.slice(at, seen.index) + (seen[1] ? counted(Number(found[i + 1]), seen[1]) : found[i + 1]);
+      at = seen.index + seen[0].length;
     });
-    return meaning;
+    return said + meaning.slice(at);
   }
   return '';
 }
