@@ -1,7 +1,7 @@
 // The handout archive, as a learner gets it: unpacked into an empty folder, it
 // holds one folder named after the program, its version and its platform, with
-// the program, the five sample files beside it, the handout's own README.txt,
-// the source and, where the tree builds it (ZELVANOR_PAGE), the browser page;
+// the program, the five sample files beside it, the handout's own README.txt
+// and its Hungarian README.hu.txt, the source and, where the tree builds it (ZELVANOR_PAGE), the browser page;
 // the program started there runs the worked example.  The program is
 // stripped; the Linux one is statically linked, so that it needs no shared
 // library and runs in a root that holds nothing but its folder (the Windows
@@ -59,7 +59,7 @@ TEST(Archive, UnpacksAndRuns)
     EXPECT_NE(readFile(ZELVANOR_README).find(fs::path(ZELVANOR_ARCHIVE).filename().string()),
               std::string::npos)
         << "the README names another archive";
-    std::set<std::string> files = {ZELVANOR_ARCHIVE_PROGRAM, "README.txt", "src/main.cpp"};
+    std::set<std::string> files = {ZELVANOR_ARCHIVE_PROGRAM, "README.txt", "README.hu.txt", "src/main.cpp"};
     for (const Reader& reader : READERS)
         files.insert(reader.file);
     if (ZELVANOR_ARCHIVE_PAGE)
@@ -74,18 +74,23 @@ TEST(Archive, UnpacksAndRuns)
     EXPECT_EQ(r.status, 0);
 }
 
-// README.txt is handout/README.txt with the platform's line ends, and speaks
-// of nothing that only the repository has.
+// README.txt and README.hu.txt are those of handout/ with the platform's line
+// ends, and speak of nothing that only the repository has.
 TEST(Archive, ReadmeForTheFolder)
 {
     Folder folder;
-    std::string readme = readFile(unpack(folder) / "README.txt");
-    std::string want;
-    for (char c : readFile(ZELVANOR_HANDOUT_README))
-        want += c == '\n' && crlf() ? "\r\n" : std::string(1, c);
-    EXPECT_EQ(readme, want);
-    for (const char* repository : {"examples/", "build/", "try/", "preset", "CONTRIBUTING", "README.md", "cmake"})
-        EXPECT_EQ(readme.find(repository), std::string::npos) << "README.txt speaks of " << repository;
+    const fs::path handout = unpack(folder);
+    const std::pair<const char*, const char*> readmes[] = {{"README.txt", ZELVANOR_HANDOUT_README},
+                                                           {"README.hu.txt", ZELVANOR_HANDOUT_README_HU}};
+    for (const auto& [name, source] : readmes) {
+        std::string readme = readFile(handout / name);
+        std::string want;
+        for (char c : readFile(source))
+            want += c == '\n' && crlf() ? "\r\n" : std::string(1, c);
+        EXPECT_EQ(readme, want) << name;
+        for (const char* repository : {"examples/", "build/", "try/", "preset", "CONTRIBUTING", "README.md", "README.hu.md", "cmake"})
+            EXPECT_EQ(readme.find(repository), std::string::npos) << name << " speaks of " << repository;
+    }
 }
 
 TEST(Archive, ProgramIsStripped)

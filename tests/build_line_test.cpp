@@ -4,10 +4,11 @@
 // and ld), twice, since a learner runs it again after every change; then the
 // program it built runs the worked example there.
 //
-// README.md builds in try/, the learner's copy of examples/, from
-// ../src/main.cpp; the handout's README.txt builds in the handout's folder,
-// beside the sample files, from src/main.cpp.  Each README gives the line on
-// the one line that starts with its label, README.md's in backticks.
+// README.md and README.hu.md build in try/, the learner's copy of examples/,
+// from ../src/main.cpp; the handout's README.txt and README.hu.txt build in the
+// handout's folder, beside the sample files, from src/main.cpp.  Each README
+// gives the line on the one line that starts with its label, the Markdown
+// ones in backticks.
 
 #include "harness.h"
 
@@ -28,6 +29,8 @@ struct Line {
 const Line LINES[] = {
     {"README_md", ZELVANOR_README, "- **Linux**: ", "try"},
     {"README_txt", ZELVANOR_HANDOUT_README, "Linux: ", "."},
+    {"README_hu_md", ZELVANOR_README_HU, "- **Linux**: ", "try"},
+    {"README_hu_txt", ZELVANOR_HANDOUT_README_HU, "Linux: ", "."},
 };
 
 // The command on readme's one line that starts with label, without the

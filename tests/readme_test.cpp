@@ -1,9 +1,11 @@
-// The READMEs against the program: README.md and the handout's own README.txt,
-// each with its sample transcript and every input file it shows with what the
-// program prints for it, so that neither README can say one thing while the
-// program does another.
+// The READMEs against the program: README.md, its Hungarian README.hu.md, and
+// the handout's own README.txt and README.hu.txt, each with its sample
+// transcript and every input file it shows with what the program prints for
+// it, so that no README can say one thing while the program does another.
+// The Hungarian ones show the same examples as the English ones, block for
+// block, and the same links to the page.
 //
-// Both READMEs mark their examples as blocks of a few kinds:
+// Every README marks its examples as blocks of a few kinds:
 //   file NAME   the bytes of input file NAME; the blocks right after it say
 //               what the reader of that file then shows:
 //   prints      standard output after the reader's heading, without the
@@ -12,10 +14,10 @@
 //   fails       standard error, and the run ends with exit status 1
 //   transcript  the whole standard output for the files in examples/, shown
 //               with a line end after the closing text
-// README.md gives the kind as a fenced block's info string.  README.txt, plain
-// text for Notepad and terminals, gives it on the line before the block, in
-// words (LABELS), and puts each line of the block behind a bar and a blank
-// ("|" alone for an empty line).
+// The Markdown READMEs give the kind as a fenced block's info string.  The
+// plain-text ones, for Notepad and terminals, give it on the line before the
+// block, in words of their language (Labels), and put each line of the block
+// behind a bar and a blank ("|" alone for an empty line).
 
 #include "harness.h"
 
@@ -56,30 +58,41 @@ std::vector<Block> markdownBlocks(const std::string& path)
     return found;
 }
 
-// README.txt's words for each kind of block but "file NAME", which it writes
-// "File NAME:".
-const std::pair<std::string, std::string> LABELS[] = {
-    {"Standard output:", "prints"},
-    {"Standard error, and the run goes on:", "warns"},
-    {"Standard error, and the run ends (exit status 1):", "fails"},
-    {"The whole standard output:", "transcript"},
+// A plain README's words for each kind of block: "file NAME" is written as
+// file, NAME and a colon, the others as the line in kinds.
+struct Labels {
+    std::string file;
+    std::vector<std::pair<std::string, std::string>> kinds;
 };
 
-// The kind of block that label, a line of README.txt without its indent,
-// names; empty when it names none.
-std::string kindOf(const std::string& label)
+const Labels ENGLISH = {"File ",
+                        {{"Standard output:", "prints"},
+                         {"Standard error, and the run goes on:", "warns"},
+                         {"Standard error, and the run ends (exit status 1):", "fails"},
+                         {"The whole standard output:", "transcript"}}};
+
+const Labels HUNGARIAN = {"Fájl ",
+                          {{"Standard kimenet:", "prints"},
+                           {"Standard hibakimenet, és a futás megy tovább:", "warns"},
+                           {"Standard hibakimenet, és a futás véget ér (kilépési kód: 1):", "fails"},
+                           {"A teljes standard kimenet:", "transcript"}}};
+
+// The kind of block that label, a line of a plain README without its indent,
+// names in words; empty when it names none.
+std::string kindOf(const std::string& label, const Labels& words)
 {
-    if (label.rfind("File ", 0) == 0 && label.size() > 6 && label.back() == ':')
-        return "file " + label.substr(5, label.size() - 6);
-    for (const auto& [words, info] : LABELS)
-        if (label == words)
+    const std::size_t n = words.file.size();
+    if (label.compare(0, n, words.file) == 0 && label.size() > n + 1 && label.back() == ':')
+        return "file " + label.substr(n, label.size() - n - 1);
+    for (const auto& [line, info] : words.kinds)
+        if (label == line)
             return info;
     return "";
 }
 
-// The barred blocks of README.txt; a test failure for a block whose label
-// names no kind.
-std::vector<Block> plainBlocks(const std::string& path)
+// The barred blocks of a plain README, whose labels are in words; a test
+// failure for a block whose label names no kind.
+std::vector<Block> plainBlocks(const std::string& path, const Labels& words)
 {
     std::vector<Block> found;
     std::istringstream readme(readFile(path));
@@ -89,7 +102,7 @@ std::vector<Block> plainBlocks(const std::string& path)
         std::size_t bar = line.find_first_not_of(' ');
         bool barred = bar != std::string::npos && line[bar] == '|';
         if (barred && !inBlock) {
-            found.push_back({number, kindOf(label), ""});
+            found.push_back({number, kindOf(label, words), ""});
             if (found.back().info.empty())
                 ADD_FAILURE() << path << " line " << number << ": a block after \"" << label
                               << "\", which names no kind of block";
@@ -103,15 +116,52 @@ std::vector<Block> plainBlocks(const std::string& path)
     return found;
 }
 
-struct Readme {
+// Each README: its path; for a plain one, the words of its labels; the README
+// in the other language, which it names at its top; and for a Hungarian one,
+// the English README whose examples it shows.
+struct ReadmeFile {
     const char* name;
+    const char* path;
+    const Labels* plain;     // null for Markdown
+    const char* other;       // the other language's README
+    const char* original;    // the English README, or null for an English one
+};
+
+const ReadmeFile READMES[] = {
+    {"README.md", ZELVANOR_README, nullptr, "README.hu.md", nullptr},
+    {"README.hu.md", ZELVANOR_README_HU, nullptr, "README.md", "README.md"},
+    {"README.txt", ZELVANOR_HANDOUT_README, &ENGLISH, "README.hu.txt", nullptr},
+    {"README.hu.txt", ZELVANOR_HANDOUT_README_HU, &HUNGARIAN, "README.txt", "README.txt"},
+};
+
+struct Readme {
+    const ReadmeFile* file;
+    std::string name;
     std::vector<Block> blocks;
 };
 
 std::vector<Readme> readmes()
 {
-    return {{"README.md", markdownBlocks(ZELVANOR_README)},
-            {"README.txt", plainBlocks(ZELVANOR_HANDOUT_README)}};
+    std::vector<Readme> all;
+    for (const ReadmeFile& file : READMES)
+        all.push_back({&file, file.name,
+                       file.plain ? plainBlocks(file.path, *file.plain) : markdownBlocks(file.path)});
+    return all;
+}
+
+// The links into the page that a README gives, sorted: "index.html#" and what
+// follows, up to a blank, a backtick or a line end, where something follows.
+std::vector<std::string> pageLinks(const std::string& path)
+{
+    std::vector<std::string> links;
+    const std::string text = readFile(path), start = "index.html#";
+    for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+        std::string link = text.substr(at, text.find_first_of(" `\n", at) - at);
+        if (link.size() > start.size())
+            links.push_back(link);
+    }
+    std::sort(links.begin(), links.end());
+    return links;
 }
 
 std::size_t readerOf(const std::string& file)
@@ -131,7 +181,7 @@ TEST(Readme, SampleTranscript)
             if (block.info != "transcript")
                 continue;
             ++found;
-            SCOPED_TRACE(readme.name + " line "s + std::to_string(block.line));
+            SCOPED_TRACE(readme.name + " line " + std::to_string(block.line));
             Folder folder;
             layOut(folder);
             Result r = run(folder, "\n");
@@ -152,7 +202,7 @@ TEST(Readme, InputFiles)
                 continue;
             ++found;
             std::size_t reader = readerOf(all[b].info.substr(5));
-            Case c{readme.name + " line "s + std::to_string(all[b].line), all[b].text, "", "", 0};
+            Case c{readme.name + " line " + std::to_string(all[b].line), all[b].text, "", "", 0};
             for (; b + 1 < all.size(); ++b) {
                 const Block& next = all[b + 1];
                 if (next.info == "prints") {
@@ -169,6 +219,41 @@ TEST(Readme, InputFiles)
             check(reader, {c});
         }
         EXPECT_GT(found, 0) << readme.name;
+    }
+}
+
+// A Hungarian README shows the examples of its English one, block for block
+// (their kinds and bytes, in their order), and the same links into the page.
+TEST(Readme, SameExamplesInBothLanguages)
+{
+    const std::vector<Readme> all = readmes();
+    for (const Readme& readme : all) {
+        if (!readme.file->original)
+            continue;
+        SCOPED_TRACE(readme.name);
+        const Readme& english = *std::find_if(all.begin(), all.end(), [&](const Readme& r) {
+            return r.name == readme.file->original;
+        });
+        ASSERT_EQ(readme.blocks.size(), english.blocks.size()) << "blocks in " << readme.name << " and " << english.name;
+        for (std::size_t b = 0; b < english.blocks.size(); ++b) {
+            EXPECT_EQ(readme.blocks[b].info, english.blocks[b].info)
+                << readme.name << " line " << readme.blocks[b].line << ", " << english.name << " line " << english.blocks[b].line;
+            EXPECT_EQ(readme.blocks[b].text, english.blocks[b].text)
+                << readme.name << " line " << readme.blocks[b].line << ", " << english.name << " line " << english.blocks[b].line;
+        }
+        EXPECT_EQ(pageLinks(readme.file->path), pageLinks(english.file->path));
+    }
+}
+
+// Each README names the other language's README within its first five lines.
+TEST(Readme, NamesTheOtherLanguage)
+{
+    for (const ReadmeFile& file : READMES) {
+        std::istringstream text(readFile(file.path));
+        std::string top, line;
+        for (int k = 0; k < 5 && std::getline(text, line); ++k)
+            top += line + "\n";
+        EXPECT_NE(top.find(file.other), std::string::npos) << file.name << " does not name " << file.other << " at its top";
     }
 }
 
