@@ -8,9 +8,10 @@
 // its event's timeStamp).  With PLAIN, a page built the same way from the program without its
 // reads recorded, the full-size runs of both; then, on the full-size inputs, the time to open
 // each grid's step view and to step in it (its script, style and layout, the layout forced by
-// reading a size).
+// reading a size).  With OTHER, another build of the page (such as one of an older commit), each
+// round is taken of it too, right after the same round of PAGE, so that both meet the same load.
 //
-//   node bench/page.js PAGE [CHROMIUM [PLAIN]]     (playwright-core found through NODE_PATH)
+//   node bench/page.js PAGE [CHROMIUM [PLAIN [OTHER]]]     (playwright-core found through NODE_PATH)
 'use strict';
 
 const fs = require('fs');
@@ -63,33 +64,37 @@ function median(numbers) {
 }
 
 // measure: navigation to the first transcript and key to new transcript, ROUNDS times each,
-// and, on a page that records them, key to the new run's steps
-async function measure(browser, url, recording = true) {
-  const first = [];
-  const edits = [];
-  const steps = [];
-  for (let round = 0; round < ROUNDS; ++round) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.addInitScript(watch);
-    await page.goto(url);
-    await page.waitForFunction(() => window.bench.filled.length > 0);
-    first.push(await page.evaluate(() => window.bench.filled[0]));
-    await page.getByRole('textbox', { name: 'f_str_in.txt', exact: true }).focus();
-    if (recording)
-      await page.waitForFunction(() => window.bench.ready);
-    const before = await page.evaluate(() => window.bench.filled.length);
-    const stepsBefore = await page.evaluate(() => window.bench.steps.length);
-    await page.keyboard.press('x');
-    await page.waitForFunction((n) => window.bench.filled.length > n, before);
-    edits.push(await page.evaluate((n) => window.bench.filled[n] - window.bench.key, before));
-    if (recording) {
-      await page.waitForFunction((n) => window.bench.steps.length > n, stepsBefore);
-      steps.push(await page.evaluate((n) => window.bench.steps[n] - window.bench.key, stepsBefore));
-    }
-    await context.close();
+// and, on a page that records them, key to the new run's steps; for each of the pages (their
+// addresses), one after the other in each round
+async function measure(browser, urls, recording = true) {
+  const found = urls.map(() => ({ first: [], edits: [], steps: [] }));
+  for (let round = 0; round < ROUNDS; ++round)
+    for (const [k, url] of urls.entries())
+      await measureOnce(browser, url, recording, found[k]);
+  return found;
+}
+
+// measureOnce: one round of measure on one page, its times added to found
+async function measureOnce(browser, url, recording, { first, edits, steps }) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.addInitScript(watch);
+  await page.goto(url);
+  await page.waitForFunction(() => window.bench.filled.length > 0);
+  first.push(await page.evaluate(() => window.bench.filled[0]));
+  await page.getByRole('textbox', { name: 'f_str_in.txt', exact: true }).focus();
+  if (recording)
+    await page.waitForFunction(() => window.bench.ready);
+  const before = await page.evaluate(() => window.bench.filled.length);
+  const stepsBefore = await page.evaluate(() => window.bench.steps.length);
+  await page.keyboard.press('x');
+  await page.waitForFunction((n) => window.bench.filled.length > n, before);
+  edits.push(await page.evaluate((n) => window.bench.filled[n] - window.bench.key, before));
+  if (recording) {
+    await page.waitForFunction((n) => window.bench.steps.length > n, stepsBefore);
+    steps.push(await page.evaluate((n) => window.bench.steps[n] - window.bench.key, stepsBefore));
   }
-  return { first, edits, steps };
+  await context.close();
 }
 
 // big: about 2 MB of lines of 100 words each, for the line grid's file
@@ -98,42 +103,53 @@ function big() {
   return line.repeat(Math.ceil(2 * 1000 * 1000 / line.length));
 }
 
+// idle: waits until the page has run what it had to and shows an exit status
+function idle(page) {
+  return page.waitForFunction(() => !document.body.hasAttribute('data-busy') &&
+    document.getElementById('status').textContent !== '');
+}
+
 // measureBig: with a 2 MB file loaded, key to painted and key to the new transcript, ROUNDS
-// keys each with the whitespace view off and on
-async function measureBig(browser, url, folder) {
+// keys each with the whitespace view off and on; for each of the pages, all open at once, one
+// key on each in turn
+async function measureBig(browser, urls, folder) {
   const file = path.join(folder, 'big.txt');
   fs.writeFileSync(file, big());
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.addInitScript(watch);
-  await page.goto(url);
-  const idle = () => page.waitForFunction(() => !document.body.hasAttribute('data-busy') &&
-    document.getElementById('status').textContent !== '');
-  await idle();
-  await page.locator('section[aria-label="getArraysFromFile"] input[type=file]').setInputFiles(file);
-  await page.waitForFunction((n) => [...document.querySelectorAll('textarea')].some((t) => t.value.length > n), 1e6);
-  await idle();
-  const found = {};
-  for (const whitespace of [false, true]) {
-    await page.getByLabel('Show whitespace').setChecked(whitespace);
-    await idle();
-    const painted = [];
-    const transcript = [];
-    await page.getByRole('textbox', { name: 'f_arrays_in.txt', exact: true }).focus();
-    for (let round = 0; round < ROUNDS; ++round) {
-      const before = await page.evaluate(() => [window.bench.filled.length, window.bench.painted.length]);
-      await page.keyboard.press('x');
-      await page.waitForFunction(([f, p]) => window.bench.filled.length > f && window.bench.painted.length > p, before);
-      await idle();
-      const [filled, paint] = await page.evaluate(([f, p]) =>
-        [window.bench.filled[window.bench.filled.length - 1] - window.bench.key, window.bench.painted[p] - window.bench.key], before);
-      painted.push(paint);
-      transcript.push(filled);
-    }
-    found[whitespace ? 'on' : 'off'] = { painted, transcript };
+  const pages = [];
+  for (const url of urls) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(watch);
+    await page.goto(url);
+    await idle(page);
+    await page.locator('section[aria-label="getArraysFromFile"] input[type=file]').setInputFiles(file);
+    await page.waitForFunction((n) => [...document.querySelectorAll('textarea')].some((t) => t.value.length > n), 1e6);
+    await idle(page);
+    pages.push({ context, page, found: {} });
   }
-  await context.close();
-  return found;
+  for (const whitespace of [false, true]) {
+    const view = whitespace ? 'on' : 'off';
+    for (const { page, found } of pages) {
+      await page.getByLabel('Show whitespace').setChecked(whitespace);
+      await idle(page);
+      found[view] = { painted: [], transcript: [] };
+    }
+    for (let round = 0; round < ROUNDS; ++round)
+      for (const { page, found } of pages) {
+        await page.getByRole('textbox', { name: 'f_arrays_in.txt', exact: true }).focus();
+        const before = await page.evaluate(() => [window.bench.filled.length, window.bench.painted.length]);
+        await page.keyboard.press('x');
+        await page.waitForFunction(([f, p]) => window.bench.filled.length > f && window.bench.painted.length > p, before);
+        await idle(page);
+        const [filled, paint] = await page.evaluate(([f, p]) =>
+          [window.bench.filled[window.bench.filled.length - 1] - window.bench.key, window.bench.painted[p] - window.bench.key], before);
+        found[view].painted.push(paint);
+        found[view].transcript.push(filled);
+      }
+  }
+  for (const { context } of pages)
+    await context.close();
+  return pages.map((p) => p.found);
 }
 
 // stepping: in the page, on its first run: the step view of reader opened by its button, then
@@ -159,24 +175,30 @@ async function stepping(reader) {
   return { open, steps, end: performance.now() - before };
 }
 
-// measureSteps: opening each grid's step view and stepping in it, on the full-size inputs
-async function measureSteps(browser, url) {
-  const found = {};
-  for (let round = 0; round < ROUNDS; ++round) {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-    for (const reader of ['getArraysFromFileNM', 'getArraysFromFile']) {
-      const { open, steps, end } = await page.evaluate(stepping, reader);
-      found[reader] = found[reader] || { open: [], step: [], end: [] };
-      found[reader].open.push(open);
-      found[reader].step.push(median(steps));
-      found[reader].end.push(end);
-    }
-    await context.close();
-  }
+// measureSteps: opening each grid's step view and stepping in it, on the full-size inputs; for
+// each of the pages, one after the other in each round
+async function measureSteps(browser, urls) {
+  const found = urls.map(() => ({}));
+  for (let round = 0; round < ROUNDS; ++round)
+    for (const [k, url] of urls.entries())
+      await stepsOnce(browser, url, found[k]);
   return found;
+}
+
+// stepsOnce: one round of measureSteps on one page, its times added to found
+async function stepsOnce(browser, url, found) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  for (const reader of ['getArraysFromFileNM', 'getArraysFromFile']) {
+    const { open, steps, end } = await page.evaluate(stepping, reader);
+    found[reader] = found[reader] || { open: [], step: [], end: [] };
+    found[reader].open.push(open);
+    found[reader].step.push(median(steps));
+    found[reader].end.push(end);
+  }
+  await context.close();
 }
 
 // copied: a page copied alone into an empty folder, and its address there
@@ -191,25 +213,33 @@ const timing = (times, digits) => `${median(times).toFixed(digits)} ms (at most 
 
 // main: copies the page alone into an empty folder, measures it there, and prints the tables
 async function main() {
-  const [pagePath, executablePath = '/usr/bin/chromium', plainPath] = process.argv.slice(2);
-  const { folder, url } = copied(pagePath);
+  const [pagePath, executablePath = '/usr/bin/chromium', plainPath, otherPath] = process.argv.slice(2);
+  const pages = [{ ...copied(pagePath), label: '', path: pagePath }]
+    .concat(otherPath ? [{ ...copied(otherPath), label: ', the other page', path: otherPath }] : []);
   const browser = await chromium.launch({ executablePath });
   const rows = [];
-  for (const [name, fragment] of [['worked example', ''], ['full-size inputs', `#${fullSize()}`]]) {
-    const { first, edits, steps } = await measure(browser, url + fragment);
-    rows.push(`| ${name} | ${timing(first, 0)} | ${timing(edits, 1)} | ${timing(steps, 1)} |`);
-  }
+  for (const [name, fragment] of [['worked example', ''], ['full-size inputs', `#${fullSize()}`]])
+    (await measure(browser, pages.map((page) => page.url + fragment))).forEach(({ first, edits, steps }, k) =>
+      rows.push(`| ${name}${pages[k].label} | ${timing(first, 0)} | ${timing(edits, 1)} | ${timing(steps, 1)} |`));
   if (plainPath) {
     const plain = copied(plainPath);
-    const { first, edits } = await measure(browser, `${plain.url}#${fullSize()}`, false);
+    const [{ first, edits }] = await measure(browser, [`${plain.url}#${fullSize()}`], false);
     rows.push(`| full-size inputs, the program without its reads recorded | ${timing(first, 0)} | ${timing(edits, 1)} | |`);
     fs.rmSync(plain.folder, { recursive: true, force: true });
   }
-  const steps = await measureSteps(browser, `${url}#${fullSize()}`);
-  const bigRows = await measureBig(browser, url, folder);
+  const steps = {};
+  const bigRows = {};
+  (await measureSteps(browser, pages.map((page) => `${page.url}#${fullSize()}`))).forEach((found, k) => {
+    for (const [reader, t] of Object.entries(found))
+      steps[reader + pages[k].label] = t;
+  });
+  (await measureBig(browser, pages.map((page) => page.url), pages[0].folder)).forEach((found, k) => {
+    for (const [view, t] of Object.entries(found))
+      bigRows[view + pages[k].label] = t;
+  });
   await browser.close();
-  fs.rmSync(folder, { recursive: true, force: true });
-  const size = fs.statSync(pagePath).size;
+  for (const page of pages)
+    fs.rmSync(page.folder, { recursive: true, force: true });
   console.log(`Medians of ${ROUNDS} rounds each, headless Chromium, the page opened from disk.\n`);
   console.log('| files | navigation to the first transcript | key to the new transcript | key to its steps |');
   console.log('| --- | ---: | ---: | ---: |');
@@ -224,8 +254,12 @@ async function main() {
     console.log(`| ${view} | ${median(painted).toFixed(1)} ms (at most ${Math.max(...painted).toFixed(1)}) | ` +
       `${median(transcript).toFixed(0)} ms (at most ${Math.max(...transcript).toFixed(0)}) |`);
   console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key');
-  console.log(`\npage: ${size} bytes (${(size / 1024).toFixed(0)} KiB); aims: first transcript within 300 ms, ` +
-    're-run within 50 ms, opening a step view within 100 ms, a step within 16 ms, page within 1 MB');
+  for (const page of pages) {
+    const size = fs.statSync(page.path).size;
+    console.log(`\npage${page.label}: ${size} bytes (${(size / 1024).toFixed(0)} KiB)`);
+  }
+  console.log('\naims: first transcript within 300 ms, re-run within 50 ms, opening a step view within 100 ms, ' +
+    'a step within 16 ms, page within 1 MB');
 }
 
 main().catch((e) => {

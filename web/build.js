@@ -1,44 +1,24 @@
 // build.js: makes the page, one self-contained index.html, from page.html, page.css and the
-// rooms of the page's script beside it, the program's WebAssembly module, the sample files, the
-// readers' source from src/main.cpp (found through program.json, the index of it that
-// zelvanor-rewrite writes) and the README's examples and messages.
+// page's script, bundled by esbuild from app.js and the modules it imports, with the program's
+// WebAssembly module, the sample files, the readers' source from src/main.cpp (found through
+// program.json, the index of it that zelvanor-rewrite writes) and the README's examples and
+// messages.
 //
 //   node build.js --module zelvanor_steps_page.js --wasm zelvanor_steps_page.wasm --source src/main.cpp
 //                 --index program.json --readme README.md --examples examples --out index.html
 //                 [--mistakes mistakes.json]
 //
 // With --mistakes, the page holds the classic mistakes that the list names, and the one module
-// that runs them.
+// that runs them.  esbuild is found as node finds modules (NODE_PATH: the build tree's npm
+// folder, where the page's build installs web/package-lock.json).
 'use strict';
 
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
-// The rooms of the page's script, files beside this one, each holding one part of the page: they
-// are joined in this order into one script, in one scope; start.js, which starts the page, last.
-const ROOMS = [
-  'page.js',
-  'notices.js',
-  'bytes.js',
-  'marks.js',
-  'files.js',
-  'parts.js',
-  'run.js',
-  'transcript.js',
-  'cards.js',
-  'rules.js',
-  'links.js',
-  'saving.js',
-  'cases.js',
-  'stepview.js',
-  'predict.js',
-  'mistakes.js',
-  'start.js',
-];
-
 // main: reads everything the page holds and writes the page
-function main() {
+async function main() {
   const args = options(process.argv.slice(2));
   const source = fs.readFileSync(args.source, 'utf8');
   const readme = fs.readFileSync(args.readme, 'utf8');
@@ -59,8 +39,7 @@ function main() {
   const mistakes = args.mistakes ? mistakesOf(args.mistakes, program.readers) : { list: [], module: null };
   data.mistakes = mistakes.list;
   const wasm = fs.readFileSync(args.wasm).toString('base64');
-  const modules = [args.module].concat(mistakes.module ? [mistakes.module.script] : []);
-  const script = modules.map((file) => fs.readFileSync(file, 'utf8') + '\n').join('') + pageScript();
+  const script = await pageScript({ program: args.module, mistakes: mistakes.module ? mistakes.module.script : null });
   const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), {
     style: fs.readFileSync(here('page.css'), 'utf8'),
     script,
@@ -88,10 +67,39 @@ function fail(message) {
   process.exit(1);
 }
 
-// pageScript: the rooms, joined in one function that runs them in strict mode
-function pageScript() {
-  const rooms = ROOMS.map((name) => fs.readFileSync(here(name), 'utf8'));
-  return "(function page() {\n'use strict';\n\n" + rooms.join('\n') + '})();\n';
+// pageScript: the page's script: app.js and the modules it imports, bundled into one function
+// that runs them; the program's module, which emscripten wrote (modules.program), is the module
+// zelvanor:program, and the mistakes' (modules.mistakes) zelvanor:mistakes, null without them.
+// Blanks and comments go, which keeps the page small; names stay as they are.
+async function pageScript(modules) {
+  const built = await require('esbuild').build({
+    entryPoints: [here('app.js')],
+    bundle: true,
+    format: 'iife',
+    minifyWhitespace: true,
+    charset: 'utf8',
+    write: false,
+    logLevel: 'warning',
+    plugins: [programModules(modules)],
+  });
+  if (built.warnings.length > 0)
+    fail('esbuild warned about the page\'s script');
+  return built.outputFiles[0].text;
+}
+
+// programModules: the esbuild plugin that gives the page's script the modules of emscripten,
+// each the script as emscripten wrote it, which hands its factory over as module.exports
+function programModules(modules) {
+  return {
+    name: 'zelvanor-programs',
+    setup(build) {
+      build.onResolve({ filter: /^zelvanor:/ }, (found) => ({ path: found.path, namespace: 'zelvanor' }));
+      build.onLoad({ filter: /.*/, namespace: 'zelvanor' }, (found) => {
+        const file = modules[found.path.slice('zelvanor:'.length)];
+        return { contents: file ? fs.readFileSync(file, 'utf8') : 'module.exports = null;', loader: 'js' };
+      });
+    },
+  };
 }
 
 // here: the path of a file beside this script
@@ -390,4 +398,4 @@ function pageOf(template, parts) {
   return page;
 }
 
-main();
+main().catch((e) => fail(e.message));

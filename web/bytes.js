@@ -1,8 +1,14 @@
 // bytes.js: the files' bytes: base64 and base64url, UTF-8 as the decoder reads it, and a file's
 // bytes as the text a text box can hold, with what editing them as text would change
 
+// The text codecs: UTF-8 out, and in as the standard decoder reads it (with the bytes of a BOM
+// kept as a character), or strictly, failing on what is not UTF-8
+export const utf8 = new TextEncoder();
+export const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+const strict = new TextDecoder('utf-8', { ignoreBOM: true, fatal: true });
+
 // fromBase64: the bytes of base64 text
-function fromBase64(text) {
+export function fromBase64(text) {
   const binary = atob(text);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; ++i)
@@ -11,7 +17,7 @@ function fromBase64(text) {
 }
 
 // toBase64url: bytes in base64url without padding (RFC 4648 section 5)
-function toBase64url(bytes) {
+export function toBase64url(bytes) {
   let binary = '';
   for (let i = 0; i < bytes.length; i += 0x8000)
     binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
@@ -20,7 +26,7 @@ function toBase64url(bytes) {
 
 // fromBase64url: the bytes of base64url text, without padding or padded with "=" to a multiple
 // of 4 characters; null when it is anything else, or not as toBase64url writes those bytes
-function fromBase64url(text) {
+export function fromBase64url(text) {
   const found = /^([A-Za-z0-9_-]*)(=*)$/.exec(text);
   if (!found)
     return null;
@@ -32,7 +38,7 @@ function fromBase64url(text) {
 }
 
 // sameBytes: whether a and b hold the same bytes
-function sameBytes(a, b) {
+export function sameBytes(a, b) {
   if (a.length !== b.length)
     return false;
   for (let i = 0; i < a.length; ++i)
@@ -42,7 +48,7 @@ function sameBytes(a, b) {
 }
 
 // joinBytes: the byte arrays given, one after the other
-function joinBytes(...parts) {
+export function joinBytes(...parts) {
   const all = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
   let at = 0;
   for (const part of parts) {
@@ -53,13 +59,13 @@ function joinBytes(...parts) {
 }
 
 // hex: bytes as two hex digits each, separated by blanks
-function hex(bytes) {
+export function hex(bytes) {
   return Array.from(bytes, (b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ');
 }
 
 // utf8Pieces: bytes split as the standard TextDecoder reads them: runs of well-formed UTF-8
 // ({text}), and each ill-formed sequence that it replaces with one U+FFFD ({bad})
-function utf8Pieces(bytes) {
+export function utf8Pieces(bytes) {
   const pieces = [];
   let start = 0;
   let i = 0;
@@ -124,13 +130,13 @@ function leadOf(b) {
 // --- A file as text ---------------------------------------------------------------------
 
 // hasCrlf: whether the bytes hold a CR LF
-function hasCrlf(bytes) {
+export function hasCrlf(bytes) {
   return bytes.some((b, i) => b === 13 && bytes[i + 1] === 10);
 }
 
 // textOf: the text a text box shows for bytes whose line ends are CR LF (crlf) or LF, or null
 // when a text box can't hold them byte for byte
-function textOf(bytes, crlf) {
+export function textOf(bytes, crlf) {
   let text;
   try {
     text = strict.decode(bytes);
@@ -146,18 +152,18 @@ function textOf(bytes, crlf) {
 }
 
 // bytesOf: the bytes of a text box's text, each line end as CR LF (crlf) or LF
-function bytesOf(text, crlf) {
+export function bytesOf(text, crlf) {
   return utf8.encode(crlf ? text.replace(/\n/g, '\r\n') : text);
 }
 
 // editableText: the text that editing bytes a text box can't hold starts from
-function editableText(bytes, crlf) {
+export function editableText(bytes, crlf) {
   const text = decoder.decode(bytes).replace(/\0/g, '');
   return crlf ? text.replace(/\r\n/g, '\n').replace(/\r/g, '\n') : text.replace(/\r\n?/g, '\n');
 }
 
 // editingChanges: what editing bytes as text changes in them, one sentence a kind of byte
-function editingChanges(bytes, crlf) {
+export function editingChanges(bytes, crlf) {
   const count = (test) => bytes.reduce((n, b, i) => n + (test(b, i) ? 1 : 0), 0);
   const bad = utf8Pieces(bytes).filter((piece) => piece.bad).length;
   const nul = count((b) => b === 0);

@@ -1,8 +1,13 @@
 // cards.js: the source cards, one in each section: main's, and each reader's as src/main.cpp
-// has it, with what to copy with it and a button that copies all of that as one block
+// has it, with what to copy with it and a button that copies all of that as one block; and
+// main's notes on its closing text
+
+import { DATA } from './data.js';
+import { element } from './dom.js';
+import { names } from './words.js';
 
 // makeCard: the source of main or of a reader, in its section
-function makeCard(part) {
+export function makeCard(part) {
   const card = part.card;
   const [own, ...needs] = card.parts;
   const code = (text) => element('pre', { class: 'source' }, element('code', {}, text));
@@ -33,11 +38,6 @@ function copyOf(card) {
     needs.map((p) => `\n${p.text}\n`).join('') + `\n${own.text}\n`;
 }
 
-// names: a list of names in words: "a", "a and b", "a, b and c"
-function names(list) {
-  return list.length < 2 ? list.join('') : `${list.slice(0, -1).join(', ')} and ${list[list.length - 1]}`;
-}
-
 // copyBlock: puts text on the clipboard, or, where the page may not, shows it selected for
 // copying by hand
 function copyBlock(text, shownIn, said) {
@@ -56,7 +56,7 @@ function copyBlock(text, shownIn, said) {
 
 // makeClosingNotes: what main's section says of the closing text: the meaning of its words,
 // and what happens where it waits for Enter
-function makeClosingNotes(part) {
+export function makeClosingNotes(part) {
   const words = DATA.glossary.filter((g) => DATA.closing.includes(g.word));
   part.rules.append(...words.map((g) => element('p', {}, element('code', {}, g.word), ` means ${g.meaning}.`)),
     element('p', {}, `After “${DATA.closing.trim()}” the program waits for Enter. The page answers as if standard input had ended, so the run ends at once.`));

@@ -1,35 +1,56 @@
 // cases.js: the ready-made cases, the README's examples and the rules' among them, their picker,
 // and loading one
 
-// The ready-made cases: the README's examples, the rules' cases, and one for each message the
-// README can't show
-const CASES = DATA.cases.map((c) => ({ group: 'The README\'s examples', label: `${c.file}: ${c.label}`, file: c.file,
-  bytes: fromBase64(c.bytes), mistake: DATA.mistakes.some((m) => m.name === c.mistake) ? c.mistake : null })).concat(ruleCases(), [
+import { fromBase64, sameBytes, utf8 } from './bytes.js';
+import { DATA } from './data.js';
+import { $, element } from './dom.js';
+import { replaceFiles, snapshot } from './editors.js';
+import { files, setFile } from './files.js';
+import { marking } from './marks.js';
+import { partOf } from './parts.js';
+
+// The README's examples as ready-made cases
+const README_CASES = DATA.cases.map((c) => ({ group: 'The README\'s examples', label: `${c.file}: ${c.label}`, file: c.file,
+  bytes: fromBase64(c.bytes), mistake: DATA.mistakes.some((m) => m.name === c.mistake) ? c.mistake : null }));
+
+// What loading a case that names a classic mistake does: choose(name) chooses it and says so in
+// words; set by the mistakes (chooseMistakesBy)
+let choose = null;
+
+// chooseMistakesBy: what loading a case that names a mistake does from now on
+export function chooseMistakesBy(given) {
+  choose = given;
+}
+
+// A ready-made case for each message the README can't show, and for bytes a text box can't hold
+const MORE_CASES = [
   { label: 'f_str_in.txt missing', file: 'f_str_in.txt', missing: true },
   { label: 'f_array_in.txt with 101 words', file: 'f_array_in.txt',
     bytes: utf8.encode(Array.from({ length: 101 }, (_, i) => `w${i + 1}`).join(' ')) },
   { label: 'f_str_in.txt: bytes 128 to 255', file: 'f_str_in.txt', bytes: Uint8Array.from({ length: 128 }, (_, i) => 128 + i) },
   { label: 'f_array_in.txt holding HTML', file: 'f_array_in.txt',
     bytes: utf8.encode('<b>bold</b> <img src=x onerror=alert(1)> <script>alert(2)<\/script>\n') },
-].map((c) => ({ group: 'More cases', ...c })));
+].map((c) => ({ group: 'More cases', ...c }));
 
-// makeCasePicker: fills the case list, grouped
-function makeCasePicker() {
+// makeCasePicker: fills the case list, grouped: the README's examples, the rules' cases (given,
+// grouped by their own group) and the others
+export function makeCasePicker(rulesCases) {
+  const cases = README_CASES.concat(rulesCases, MORE_CASES);
   const groups = new Map();
-  CASES.forEach((c, i) => {
+  cases.forEach((c, i) => {
     if (!groups.has(c.group))
       groups.set(c.group, $('case').appendChild(element('optgroup', { label: c.group })));
     groups.get(c.group).append(element('option', { value: String(i) }, c.label));
   });
-  $('load-case').addEventListener('click', () => loadCase(CASES[Number($('case').value)], $('notice')));
+  $('load-case').addEventListener('click', () => loadCase(cases[Number($('case').value)], $('notice')));
 }
 
 // loadCase: the files as the case has them, the others their samples, said in place, and the
 // focus on the first section whose file that changed (the case's own, when none changed)
-function loadCase(chosen, place) {
+export function loadCase(chosen, place) {
   const before = snapshot();
   const file = files.find((f) => f.name === chosen.file);
-  const chose = chosen.mistake ? ` ${chooseMistake(chosen.mistake)}` : '';
+  const chose = chosen.mistake ? ` ${choose(chosen.mistake)}` : '';
   replaceFiles(place, () => {
     files.forEach((f) => setFile(f, f.sample));
     if (chosen.missing)
@@ -39,7 +60,7 @@ function loadCase(chosen, place) {
   }, `Loaded: ${chosen.label}; the other files are the samples.${chose}`);
   if (chosen.whitespace && !marking()) {
     $('whitespace').checked = true;
-    showWhitespace();
+    $('whitespace').dispatchEvent(new Event('change'));  // the whitespace view follows its switch
   }
   const first = files.find((f, i) => f.missing !== before[i].missing || !sameBytes(f.bytes, before[i].bytes));
   partOf(first || file).section.focus();

@@ -1,9 +1,12 @@
-// files.js: the five input files, kept as bytes, and their editors: a text box or a view of
-// the bytes, and each file's tools
+// files.js: the five input files, kept as bytes, in the order the program reads them, each with
+// its sample and the line end its text box stands for, and the link they were opened from
 
-// The files, in the order the program reads them: name, reader, sample bytes, bytes now,
-// missing or not, and the line end its text box stands for (CR LF or LF).
-const files = DATA.files.map((f) => ({
+import { fromBase64, hasCrlf, sameBytes } from './bytes.js';
+import { DATA } from './data.js';
+
+// The files: name, reader, sample bytes, bytes now, missing or not, and the line end its text
+// box stands for (CR LF or LF)
+export const files = DATA.files.map((f) => ({
   name: f.name,
   reader: f.reader,
   sample: fromBase64(f.sample),
@@ -13,225 +16,29 @@ const files = DATA.files.map((f) => ({
 }));
 files.forEach((file) => { file.crlf = hasCrlf(file.bytes); });
 
-// The editors, one for each file, made by start in the sections of the files' readers
-const editors = [];
-
-// How long typing in a text box of more than BIG characters must pause before the files are
-// read from the text boxes, marked, kept and run: until then each key only changes its text
-// box.  A smaller file is read and run after every key.
-const PAUSE = 200;
-const BIG = 100 * 1000;
-let pause = null;
-// Lines above and below the visible ones that a text box's whitespace markers cover
-const MARGIN = 30;
-
-// makeEditor: what shows one file, put into place: its name, a text box or a view of its bytes,
-// and its tools
-function makeEditor(file, index, place) {
-  const id = `file-${index}`;
-  const textarea = element('textarea', { id, spellcheck: 'false', wrap: 'off', autocomplete: 'off' });
-  const mirror = element('pre', { class: 'mirror', 'aria-hidden': 'true' });
-  const bytesView = element('pre', { class: 'bytes', tabindex: '0', role: 'textbox', 'aria-readonly': 'true',
-    'aria-label': `The bytes of ${file.name}` });
-  const edit = element('button', { type: 'button' }, 'Edit as text');
-  const note = element('div', { class: 'note' });
-  const said = noticePlace();
-  const missing = element('input', { type: 'checkbox', 'aria-label': `${file.name} is missing` });
-  const lineEnds = element('select', { 'aria-label': `Line ends of ${file.name}` },
-    element('option', { value: 'lf' }, 'LF'), element('option', { value: 'crlf' }, 'CR LF'));
-  const inserts = [['\t', 'Tab', 'a tab'], ['\v', 'VT', 'a vertical tab (VT)'], ['\f', 'FF', 'a form feed (FF)'],
-    ['\r', 'CR', 'a carriage return (CR)']].map(([byte, label, what]) => {
-    const button = element('button', { type: 'button', class: 'insert', 'aria-label': `Insert ${what} into ${file.name}` }, label);
-    button.addEventListener('click', () => insert(editor, byte));
-    return button;
-  });
-  const picker = element('input', { type: 'file', hidden: '' });
-  const load = element('button', { type: 'button', 'aria-label': `Load ${file.name} from disk` }, 'Load…');
-  const download = element('button', { type: 'button', 'aria-label': `Download ${file.name}` }, 'Download');
-  const section = element('div', { class: 'file' },
-    element('div', { class: 'file-head' },
-      element('label', { for: id, class: 'name' }, file.name),
-      element('span', { class: 'reader' }, `read by ${file.reader}`)),
-    element('div', { class: 'editor' }, mirror, textarea),
-    bytesView,
-    element('div', { class: 'tools' },
-      element('label', { class: 'switch' }, missing, 'missing'),
-      element('label', { class: 'switch' }, 'line ends ', lineEnds),
-      element('span', { class: 'inserts' }, 'insert ', ...inserts),
-      load, picker, download),
-    said, note);
-  const editor = { file, section, textarea, mirror, bytesView, note, edit, missing, lineEnds, inserts, download,
-    unread: false, lines: null, shownLines: null };
-
-  textarea.addEventListener('input', () => typed(editor));
-  textarea.addEventListener('scroll', () => {
-    const [first, last] = visibleLines(editor);
-    if (!editor.unread && editor.shownLines && (first < editor.shownLines[0] || last > editor.shownLines[1]))
-      showMirror(editor);
-    mirror.scrollTop = textarea.scrollTop;
-    mirror.scrollLeft = textarea.scrollLeft;
-  });
-  edit.addEventListener('click', () => {
-    syncEditors();
-    file.bytes = bytesOf(editableText(file.bytes, file.crlf), file.crlf);
-    showFile(editor);
-    textarea.focus();
-    changed();
-  });
-  missing.addEventListener('change', () => {
-    syncEditors();
-    file.missing = missing.checked;
-    showFile(editor);
-    changed();
-  });
-  lineEnds.addEventListener('change', () => {
-    syncEditors();
-    const text = textOf(file.bytes, file.crlf);
-    file.crlf = lineEnds.value === 'crlf';
-    if (text !== null)
-      file.bytes = bytesOf(text, file.crlf);
-    showFile(editor);
-    changed();
-  });
-  load.addEventListener('click', () => picker.click());
-  picker.addEventListener('change', async () => {
-    if (picker.files.length === 0)
-      return;
-    const chosen = picker.files[0];
-    const bytes = new Uint8Array(await chosen.arrayBuffer());
-    picker.value = '';
-    replaceFiles(said, () => setFile(file, bytes),
-      `Loaded ${chosen.name} from disk (${counted(bytes.length, 'byte')}) as ${file.name}, in place of what it held.`);
-  });
-  download.addEventListener('click', () => {
-    syncEditors();
-    save(file);
-  });
-  place.append(section);
-  return editor;
-}
-
 // setFile: gives file the bytes, there, with the line end they use
-function setFile(file, bytes) {
+export function setFile(file, bytes) {
   file.bytes = bytes;
   file.missing = false;
   file.crlf = hasCrlf(bytes);
 }
 
-// showFile: shows a file as it is now: in its text box when one can hold its bytes, else as a
-// view of its bytes with what editing it as text would change
-function showFile(editor) {
-  const { file, textarea, bytesView, note } = editor;
-  const text = textOf(file.bytes, file.crlf);
-  editor.section.classList.toggle('is-missing', file.missing);
-  editor.section.classList.toggle('as-bytes', text === null);
-  editor.missing.checked = file.missing;
-  editor.lineEnds.value = file.crlf ? 'crlf' : 'lf';
-  textarea.disabled = file.missing;
-  editor.download.disabled = file.missing;
-  for (const button of editor.inserts)
-    button.disabled = file.missing || text === null;
-  note.textContent = '';
-  if (text === null) {
-    bytesView.textContent = '';
-    appendBytes(bytesView, file.bytes);
-    note.append(element('p', {}, 'A text box can\'t hold this file byte for byte, so it is shown as its bytes. ' +
-      'Editing it as text changes it:'), element('ul', {}, ...editingChanges(file.bytes, file.crlf)
-      .map((change) => element('li', {}, change))), editor.edit);
-    return;
-  }
-  if (textarea.value !== text) {
-    textarea.value = text;
-    editor.lines = null;
-  }
-  editor.unread = false;
-  textarea.rows = Math.min(12, Math.max(3, (editor.lines || (editor.lines = text.split('\n'))).length));
-  showMirror(editor);
+// sameFiles: whether two snapshots of the files hold the same files
+export function sameFiles(a, b) {
+  return a.every((f, i) => f.missing === b[i].missing && (f.missing || sameBytes(f.bytes, b[i].bytes)));
 }
 
-// showMirror: the markers of the text box's whitespace, in the layer under it: those of the
-// lines in view and MARGIN lines around them, the lines above them left blank
-function showMirror(editor) {
-  const { mirror, textarea } = editor;
-  if (!editor.lines)
-    editor.lines = textarea.value.split('\n');
-  const [first, last] = visibleLines(editor);
-  const from = Math.max(0, first - MARGIN);
-  const to = Math.min(editor.lines.length, last + MARGIN);
-  mirror.textContent = '\n'.repeat(from);
-  appendText(mirror, editor.lines.slice(from, to).join('\n') + (to < editor.lines.length ? '\n' : ''), editor.file.crlf, marking());
-  editor.shownLines = [from, to];
-  mirror.style.visibility = '';
-  mirror.scrollTop = textarea.scrollTop;
-  mirror.scrollLeft = textarea.scrollLeft;
+// The link whose files the files on screen were opened from (its linkKey, links.js), while
+// nothing but the learner's edits has replaced them since (replaceFiles forgets it); keep keeps
+// those edits as that link's work
+let work = null;
+
+// linkWork: the link whose files the files on screen were opened from, null when none
+export function linkWork() {
+  return work;
 }
 
-// visibleLines: the first and the last line that the text box shows
-function visibleLines(editor) {
-  const height = parseFloat(getComputedStyle(editor.textarea).lineHeight) || 20;
-  const first = Math.floor(editor.textarea.scrollTop / height);
-  return [first, first + Math.ceil(editor.textarea.clientHeight / height) + 1];
-}
-
-// typed: after a key in a text box: what spoke of the files and the shown run go at once; the
-// file's bytes, its markers, the address and the run follow when typing pauses (at once for a
-// small file)
-function typed(editor) {
-  editor.unread = true;
-  editor.lines = null;
-  editor.mirror.style.visibility = 'hidden';  // its markers would stand where the text was
-  forget('files');
-  forgetRun();
-  clearTimeout(pause);
-  pause = setTimeout(() => {
-    pause = null;
-    syncEditors();
-    changed();
-  }, editor.textarea.textLength > BIG ? PAUSE : 0);
-  busy();
-}
-
-// syncEditors: each file whose text box was typed into since, its bytes read from that box
-function syncEditors() {
-  for (const editor of editors.filter((e) => e.unread)) {
-    editor.unread = false;
-    editor.file.bytes = bytesOf(editor.textarea.value, editor.file.crlf);
-    showMirror(editor);
-  }
-}
-
-// insert: puts byte at the text box's cursor; a CR that no text box can hold there turns the
-// file into a view of its bytes
-function insert(editor, byte) {
-  const { file, textarea } = editor;
-  const start = textarea.selectionStart;
-  const end = textarea.selectionEnd;
-  if (byte !== '\r') {
-    textarea.setRangeText(byte, start, end, 'end');
-    textarea.focus();
-    textarea.dispatchEvent(new Event('input'));
-    return;
-  }
-  const bytes = joinBytes(bytesOf(textarea.value.slice(0, start), file.crlf), [13],
-    bytesOf(textarea.value.slice(end), file.crlf));
-  syncEditors();
-  file.bytes = bytes;
-  if (textOf(bytes, file.crlf) === null && textOf(bytes, !file.crlf) !== null)
-    file.crlf = !file.crlf;
-  showFile(editor);
-  if (textOf(bytes, file.crlf) === null) {
-    editor.bytesView.focus();
-  } else {
-    textarea.focus();
-    textarea.setSelectionRange(start, start);
-  }
-  changed();
-}
-
-// save: downloads the file's bytes under its name
-function save(file) {
-  const url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
-  const link = element('a', { href: url, download: file.name });
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+// setLinkWork: the files on screen are now those of the link that key names (null: of none)
+export function setLinkWork(key) {
+  work = key;
 }

@@ -5,6 +5,23 @@
 // step view and the read where the two part, the two sources side by side with the lines that
 // differ marked, and two ready-made cases.
 // The mistakes run after the program's own two runs, so that they never hold up its transcript.
+// A link names the one chosen (mistake=NAME); Predict first holds back what it does as it holds
+// back its reader's part.
+
+import { utf8 } from './bytes.js';
+import { chooseMistakesBy, loadCase } from './cases.js';
+import { DATA } from './data.js';
+import { element } from './dom.js';
+import { addLinkExtra, addLinkState } from './links.js';
+import { noticePlace } from './notices.js';
+import { parts } from './parts.js';
+import { followHolding, heldBack, heldChunks, isPredicting, makePrediction, outcomeHeld } from './predict.js';
+import { run, runOnce } from './run.js';
+import {
+  STATE_BITS, hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, showSourceParts, stepViewOf, stepsOfRun,
+} from './stepview.js';
+import { chunksOf, fill, partOfRun, shownRun } from './transcript.js';
+import { counted, names } from './words.js';
 
 // For each mistake, a file of its reader where it shows and one where it does not, each with a
 // sentence of what to look for
@@ -57,13 +74,18 @@ const MISTAKE_CASES = {
 const mistakePanels = [];
 
 // makeMistakePanels: in each reader's section that has mistakes, its choice of them, above the
-// reader's source
-function makeMistakePanels() {
+// reader's source; the name mistake= of the links; and each chosen mistake shown again when what
+// Predict first holds back changes
+export function makeMistakePanels() {
   for (const part of parts.filter((p) => p.card.file)) {
     const own = DATA.mistakes.filter((m) => m.reader === part.name);
     if (own.length > 0)
       mistakePanels.push(makeMistakePanel(part, own));
   }
+  addLinkExtra('mistake', { check: mistakeProblem, open: chooseMistake, now: chosenMistake });
+  addLinkState(choiceState);
+  followHolding(showHeldMistakes);
+  chooseMistakesBy(chooseMistake);
 }
 
 // makeMistakePanel: a section's choice of its mistakes, and for each a body, hidden until it is
@@ -257,7 +279,7 @@ function chosenBody(panel) {
 
 // runMistakes: each chosen mistake run on the files of the program's run on screen, with its
 // reads recorded, and shown; none once stale() says that the files changed
-async function runMistakes(files, stale) {
+export async function runMistakes(files, stale) {
   for (const panel of mistakePanels) {
     const body = chosenBody(panel);
     if (!body || stale())
@@ -269,7 +291,7 @@ async function runMistakes(files, stale) {
 }
 
 // forgetMistakeRuns: the files changed: the mistakes' exit statuses go until they run again
-function forgetMistakeRuns() {
+export function forgetMistakeRuns() {
   for (const panel of mistakePanels)
     for (const body of panel.bodies.values())
       body.status.textContent = '';
@@ -279,7 +301,7 @@ function forgetMistakeRuns() {
 // the page shows of it (showMistakeRun)
 function showMistake(panel, body, result) {
   body.result = result;
-  body.steps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map(), result };
+  body.steps = stepsOfRun(result);
   showMistakeRun(panel, body);
   showRunIn(body.view);
 }
@@ -288,8 +310,9 @@ function showMistake(panel, body, result) {
 // (own), and the mistake's own run (its): its transcript and exit status; both hold back the
 // differences and the explanation
 function heldOf(panel, body) {
+  const shown = shownRun();
   return { own: heldBack(panel.part.name, shown ? shown.files : null),
-    its: body.result ? outcomeHeld(body.view, body.result.files) : body.view.predict.on };
+    its: body.result ? outcomeHeld(body.view, body.result.files) : isPredicting(body.view) };
 }
 
 // showMistakeRun: a mistake's run beside its reader's: both parts with the lines where they
@@ -303,7 +326,7 @@ function showMistakeRun(panel, body) {
   showAbout(body, held.own || held.its);
   if (!result)
     return;
-  const right = partOfRun(shown, reader);
+  const right = partOfRun(shownRun(), reader);
   const wrong = partOfRun(result, reader);
   fill(body.right, held.own && right.length > 0 ? heldChunks(reader) : right);
   const heldRun = heldChunks(body.mistake.name, `Show the output of ${body.mistake.name}`);
@@ -345,13 +368,7 @@ function showAbout(body, held) {
     look.textContent = held ? '' : text;
   fillSourceLines(body.source, held ? withoutAbout(body.mistake.text) : body.mistake.text);
   markSourceLines(body.sources);
-  const view = body.view;
-  view.part.card.parts = held ? partsWithoutAbout(body.mistake.parts) : body.mistake.parts;
-  if (!view.region.hidden) {
-    fillSource(view);
-    if (view.reads.length > 0)
-      stepTo(view, view.at);
-  }
+  showSourceParts(body.view, held ? partsWithoutAbout(body.mistake.parts) : body.mistake.parts);
 }
 
 // showHeldMistakes: each chosen mistake shown again where what Predict first holds back of it
@@ -367,30 +384,19 @@ function showHeldMistakes() {
 
 // showMistakesAgain: each chosen mistake's run shown again, as the whitespace switch now marks
 // whitespace
-function showMistakesAgain() {
+export function showMistakesAgain() {
   for (const panel of mistakePanels) {
     const body = chosenBody(panel);
-    if (body && body.result && shown && body.result.files === shown.files)
+    if (body && body.result && shownRun() && body.result.files === shownRun().files)
       showMistake(panel, body, body.result);
   }
-}
-
-// partOfRun: the chunks of a run that reader's part of its transcript holds
-function partOfRun(result, reader) {
-  const chunks = chunksOf(result);
-  const text = chunks.map((chunk) => chunk.text).join('');
-  const starts = sectionStarts(text);
-  const k = starts.findIndex((start) => start.part.name === reader && !start.closing);
-  if (k < 0)
-    return [];
-  return sliceChunks(chunks, starts[k].at, k + 1 < starts.length ? starts[k + 1].at : text.length);
 }
 
 // showParting: the first read where the mistake's reads and the reader's part (what each read
 // took, stored, and the stream's state after it), with a button that steps both from there
 function showParting(panel, body) {
   body.parting.textContent = '';
-  if (!runSteps || !body.steps.bytes)
+  if (!hasSteps() || !body.steps.bytes)
     return;
   const right = parsedSteps(panel.part.name);
   const wrong = parsedSteps(panel.part.name, body.steps);
@@ -427,6 +433,20 @@ function chooseMistake(name) {
     showChoice(panel);
   }
   return `${name} runs beside ${DATA.mistakes.find((m) => m.name === name).reader}.`;
+}
+
+// choiceState: the mistake chosen, as a link may change it, and how to put it back
+function choiceState() {
+  const chosen = chosenMistake();
+  return {
+    values: [chosen],
+    restore: () => {
+      for (const panel of mistakePanels) {
+        panel.select.value = panel.bodies.has(chosen) ? chosen : '';
+        showChoice(panel);
+      }
+    },
+  };
 }
 
 // chosenMistake: the mistake chosen, which a link to the files names; null when none

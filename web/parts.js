@@ -2,12 +2,14 @@
 // them, each holding what belongs together: the reader's file, its part of the transcript with
 // the meaning of its messages and its rules, and its source; and the links to them at the top
 
-// The sections, main's first, made by start
-const parts = [];
+import { $, element } from './dom.js';
+
+// The sections, main's first, made by the page's start
+export const parts = [];
 
 // makePart: the section of main or of a reader (card: what build.js found of it in src/main.cpp),
 // with its places for the file, the output and the source, and a link to it at the top
-function makePart(card) {
+export function makePart(card) {
   const id = `part-${card.name}`;
   const output = element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': `Output of ${card.name}` });
   const unreached = element('p', { class: 'unreached' });
@@ -36,6 +38,6 @@ function makePart(card) {
 }
 
 // partOf: the section of the reader that reads file
-function partOf(file) {
+export function partOf(file) {
   return parts.find((part) => part.name === file.reader);
 }

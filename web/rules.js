@@ -1,6 +1,14 @@
 // rules.js: the rules learners ask about most, each in plain words where its reader's output
 // is, with a ready-made case that shows it and a word on whether the file on screen shows it
 
+import { decoder, joinBytes } from './bytes.js';
+import { loadCase } from './cases.js';
+import { DATA } from './data.js';
+import { element } from './dom.js';
+import { files } from './files.js';
+import { noticePlace } from './notices.js';
+import { parts } from './parts.js';
+
 // The rules: which readers each holds for (by what build.js found of them), what it says, the
 // case made from the reader's sample that shows it, and whether a file's bytes show it now
 const RULES = [
@@ -40,7 +48,7 @@ function withEmptyLine(bytes) {
 }
 
 // ruleCases: the case of each rule for each file whose reader it holds for
-function ruleCases() {
+export function ruleCases() {
   const cases = [];
   for (const rule of RULES)
     for (const file of files.filter((f) => rule.holds(DATA.cards.find((c) => c.name === f.reader))))
@@ -50,12 +58,12 @@ function ruleCases() {
 }
 
 // makeRules: each rule that holds for a reader, in its section, with a button for its case
-function makeRules(part) {
+export function makeRules(part) {
   const file = files.find((f) => f.reader === part.name);
   if (!file)
     return;
   const list = element('ul', { class: 'rule-list', 'aria-label': `Rules of ${part.name}` });
-  for (const c of CASES.filter((k) => k.rule && k.file === file.name)) {
+  for (const c of ruleCases().filter((k) => k.file === file.name)) {
     const button = element('button', { type: 'button' }, `Load the case: ${c.label}`);
     const said = noticePlace('span');
     button.addEventListener('click', () => loadCase(c, said));
@@ -68,7 +76,7 @@ function makeRules(part) {
 }
 
 // showRules: the word on each rule whether the file on screen shows it
-function showRules() {
+export function showRules() {
   for (const part of parts)
     for (const { rule, file, now } of part.nows || [])
       now.textContent = (!file.missing && rule.now(file)) || '';

@@ -1,15 +1,18 @@
 // saving.js: the files kept across a reload: in the page's address where they fit in one that
 // the browser reopens, else in the browser's own storage for this page, up to KEPT_MOST bytes
 
+import { sameBytes } from './bytes.js';
+import { $ } from './dom.js';
+import { replaceFiles } from './editors.js';
+import { files, linkWork } from './files.js';
+import { applyLink, linkKey, openLink, showLink } from './links.js';
+
 // The longest address the page writes.  Chromium reopens one of up to 2 MiB (2,097,152
 // characters) and drops a longer one at a reload; half of that leaves room for a browser that
 // takes less, and for a link pasted into a mail.
 const ADDRESS_MOST = 1000 * 1000;
 // The most bytes of files the browser's storage keeps for a reload
 const KEPT_MOST = 10 * 1000 * 1000;
-
-// Whether the page was opened from disk, where its address names a file on one machine only
-const fromDisk = location.protocol === 'file:';
 
 let database = null;
 // Whether the browser's storage holds files for this page
@@ -34,7 +37,7 @@ function storage() {
 
 // stored: what the browser's storage keeps for this page (the files that are not their
 // samples, name and bytes, null for a missing file), or null; under key, what it keeps there
-async function stored(key = location.pathname) {
+export async function stored(key = location.pathname) {
   const db = await storage();
   if (!db)
     return null;
@@ -74,7 +77,7 @@ async function store(changes) {
 
 // storedWork: the learner's edits of the files of the link that key names (see linkKey), which
 // the browser's storage keeps; null when it keeps none
-function storedWork(key) {
+export function storedWork(key) {
   return stored([location.pathname, key]);
 }
 
@@ -96,45 +99,27 @@ async function keepWork(key, changes) {
   });
 }
 
-// The files that the latest link to the files on screen carries (keep's), null while they are
-// more than one link holds
-let linkChanges = null;
-
-// showLink: the link to the files on screen and to what else a link carries, in the page's
-// address and in its field, with the link the files came from in the address's state (which a
-// reload keeps)
-function showLink() {
-  if (linkChanges === null)
-    return;
-  const page = location.href.split('#')[0];
-  const fragment = fragmentOf(linkChanges);
-  if (location.hash.slice(1) !== fragment || (history.state && history.state.link) !== linkWork)
-    history.replaceState({ link: linkWork }, '', fragment ? `#${fragment}` : location.pathname + location.search);
-  $('link').value = fromDisk ? fragment : `${page}${fragment ? `#${fragment}` : ''}`;
-}
-
 // keep: the files of a snapshot kept for a reload, in the address or in the browser's storage,
 // and the link to them in its field; a sentence beside the link says where they are kept when
 // that is not the address.  Edits of the files a link opened are kept for that link too.
-async function keep(snapshot) {
+export async function keep(snapshot) {
   const changes = snapshot.filter((f, i) => f.missing || !sameBytes(f.bytes, files[i].sample))
     .map((f) => ({ name: f.name, bytes: f.missing ? null : f.bytes }));
   const page = location.href.split('#')[0];
   const length = page.length + 1 + changes.reduce((n, c) => n + c.name.length + 2 + (c.bytes ? Math.ceil(c.bytes.length * 4 / 3) : 1), 0);
   const bytes = changes.reduce((n, c) => n + (c.bytes ? c.bytes.length : 0), 0);
   const kept = $('kept');
-  if (linkWork !== null && linkKey(changes) !== linkWork && bytes <= KEPT_MOST)
-    await keepWork(linkWork, changes);
+  if (linkWork() !== null && linkKey(changes) !== linkWork() && bytes <= KEPT_MOST)
+    await keepWork(linkWork(), changes);
   if (length <= ADDRESS_MOST) {
-    linkChanges = changes;
-    showLink();
+    showLink(changes);
     kept.textContent = '';
     await store(null);
     return;
   }
-  linkChanges = null;
+  showLink(null);
   if (location.hash)
-    history.replaceState({ link: linkWork }, '', location.pathname + location.search);
+    history.replaceState({ link: linkWork() }, '', location.pathname + location.search);
   $('link').value = '';
   const tooLong = `These files make a link of about ${length.toLocaleString('en')} characters, more than the ` +
     `${ADDRESS_MOST.toLocaleString('en')} a link may have, so there is no link to copy.`;
@@ -150,7 +135,7 @@ async function keep(snapshot) {
 // reopen: the files the page's address carries (as edits of the link its state names, which a
 // reload keeps), or else those the browser's storage kept for this page (kept: what stored()
 // gave), said beside the link controls; whether there were any
-async function reopen(kept) {
+export async function reopen(kept) {
   if (location.hash.length > 1)
     return openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address',
       (history.state && history.state.link) || null);

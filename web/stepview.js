@@ -2,10 +2,21 @@
 // file's bytes with what the read skipped and stored and where the stream stands, the reader's
 // source at the read's line, what is stored so far, the stream's state bits and the reader's
 // messages), clicks on the output and on the file that open a read, and the run's steps file
-// to download.  The program writes one JSON line a read into STEPS_FILE (trace/steps.h).
+// to download.  The program writes one JSON line a read into its steps file (trace/steps.h),
+// which a recording run hands over (run.js).  Other modes hook into a view (Predict first), make
+// views of their own (the mistakes) or follow the views' moves (the links to a read) through the
+// functions this file exports.
 
-const STEPS_FILE = '/steps.jsonl';
-const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
+import { decoder, fromBase64, hex, utf8, utf8Pieces } from './bytes.js';
+import { DATA } from './data.js';
+import { $, element } from './dom.js';
+import { appendBytes } from './marks.js';
+import { noticePlace } from './notices.js';
+import { parts } from './parts.js';
+import { partOfRun } from './transcript.js';
+import { counted, names } from './words.js';
+
+export const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
 const WHITESPACE_BYTES = [32, 9, 10, 11, 12, 13];
 const BYTE_NAMES = { 32: ['blank', 'blanks'], 9: ['tab', 'tabs'], 10: ['line end', 'line ends'],
   11: ['vertical tab', 'vertical tabs'], 12: ['form feed', 'form feeds'], 13: ['CR', 'CRs'] };
@@ -22,42 +33,50 @@ let runSteps = null;
 // handlers).
 const stepViews = [];
 
-// stepsOf: the steps file a run left in module's file system, as bytes; null when none
-function stepsOf(module) {
-  try {
-    return module.FS.readFile(STEPS_FILE);
-  } catch (e) {
-    return null;
-  }
-}
+// What follows every view's moves (the links to a read), each told with moved(view) when a view
+// opens or steps to another read, closed(view) when one closes, and run(view) once a run's steps
+// are in one (followViews)
+const viewFollowers = [];
 
 // forgetSteps: a run has started: the steps on screen are no longer those of the exit status
-function forgetSteps() {
+export function forgetSteps() {
   $('download-steps').disabled = true;
 }
 
 // showSteps: the steps of a run that is now on screen, in the download and in every view
-function showSteps(result) {
-  runSteps = { bytes: result.steps, files: result.files, lines: null, byReader: new Map(), result };
+export function showSteps(result) {
+  runSteps = stepsOfRun(result);
   $('download-steps').disabled = result.steps === null;
   stepViews.forEach(showRunIn);
 }
 
+// stepsOfRun: the steps of a run (what runOnce gave, recording) as the views read them: its steps
+// file, its files, its reads parsed reader by reader when first needed (parsedSteps), and the
+// run itself
+export function stepsOfRun(result) {
+  return { bytes: result.steps, files: result.files, lines: null, byReader: new Map(), result };
+}
+
+// hasSteps: whether a run's steps are on screen
+export function hasSteps() {
+  return runSteps !== null;
+}
+
 // showRunIn: a view after a new run of its own: open only where the run reached its reader, and
 // made anew where it is open
-function showRunIn(view) {
+export function showRunIn(view) {
   view.reached = view.part.output.textContent !== '';
   view.opener.disabled = !view.reached;
   if (!view.region.hidden)
     fillView(view, view.reached ? view.at : -1);
   if (view.hooks.run)
-    view.hooks.run(view);
-  openLinked(view);
+    view.hooks.run(view, view.run().files);
+  viewFollowers.forEach((follower) => follower.run(view));
 }
 
 // parsedSteps: the reads of one reader in a run's steps (by default the run on screen's), each
 // with its stored bytes (a string target) or number; only that reader's lines are parsed, once
-function parsedSteps(reader, steps = runSteps) {
+export function parsedSteps(reader, steps = runSteps) {
   if (!steps.lines)
     steps.lines = steps.bytes ? decoder.decode(steps.bytes).split('\n') : [];
   if (!steps.byReader.has(reader)) {
@@ -210,7 +229,7 @@ function lastStore(reads, key) {
 
 // makeStepViews: a step view, closed, in each reader's section, its Step through button beside
 // the output, and the download of the run's steps
-function makeStepViews() {
+export function makeStepViews() {
   parts.filter((p) => p.card.file).forEach(makeStepView);
   $('download-steps').addEventListener('click', downloadSteps);
 }
@@ -219,7 +238,7 @@ function makeStepViews() {
 // changes with each run and each step.  A view of another program's run of the reader (a
 // mistake's) names itself by part.label, takes its steps from run() and reads its lines in
 // lines, and stays out of stepViews, which showSteps fills.
-function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
+export function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
   const name = part.label || part.name;
   const id = (what) => `steps-${name}-${what}`;
   const button = (label, attributes = {}) => element('button', { type: 'button', ...attributes }, label);
@@ -276,7 +295,8 @@ function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
     if (!piece)
       return;
     const at = Number(piece.dataset.at);
-    if (view.hooks.byte && view.hooks.byte(view, at, event))
+    const under = at < view.bytes.length ? byteUnder(view, piece, event.clientX, event.clientY) : at;
+    if (view.hooks.byte && view.hooks.byte(view, under))
       return;
     const step = holding(view.reads, at);
     if (step)
@@ -293,30 +313,32 @@ function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
 }
 
 // stepViewOf: the step view of a reader, by its name
-function stepViewOf(reader) {
+export function stepViewOf(reader) {
   return stepViews.find((view) => view.part.name === reader);
 }
 
-// openSteps: opens the view at read k (from 0) and moves the focus into it, unless told not to
-function openSteps(view, k, focus = true) {
+// openSteps: opens the view at read k (from 0) and moves the focus into it, unless told not to;
+// whether it could (a view opens only where the run reached its reader)
+export function openSteps(view, k, focus = true) {
   if (!view.reached)
-    return;
+    return false;
   const opening = view.region.hidden;
   view.region.hidden = false;
-  moved(view);
+  viewFollowers.forEach((follower) => follower.moved(view));
   if (opening || view.shownRun !== view.run())
     fillView(view, k);
   else
     stepTo(view, k);
   if (focus)
     view.region.focus();
+  return true;
 }
 
 // closeSteps: closes the view, the focus back on its Step through button
 function closeSteps(view) {
   view.region.hidden = true;
   view.opener.focus();
-  placeChanged();
+  viewFollowers.forEach((follower) => follower.closed(view));
 }
 
 // stepByKey: ← and → step, Home and End go to the first and the last read (the slider does
@@ -552,7 +574,7 @@ function fillMessages(view, held) {
 // asks first hooks in: view.hooks.held gives the reads shown so far while the number of reads
 // is held back (null when it is not), which the view steps within; view.hooks.hides whether
 // the outcome of a read stays off the screen; view.hooks.show is told of every read shown.
-function stepTo(view, k) {
+export function stepTo(view, k) {
   const n = view.reads.length;
   const held = view.hooks.held ? view.hooks.held(view) : null;
   const known = held === null ? n : held;
@@ -572,7 +594,7 @@ function stepTo(view, k) {
   k = Math.max(0, Math.min(k, last));
   const step = view.reads[k];
   if (k !== view.at)
-    moved(view);
+    viewFollowers.forEach((follower) => follower.moved(view));
   const hidden = Boolean(view.hooks.hides) && view.hooks.hides(view, step);
   const count = held === null ? `read ${k + 1} of ${n}` : `read ${k + 1}`;
   view.at = k;
@@ -954,4 +976,211 @@ function caretOffset(container, x, y) {
   before.setStart(container, 0);
   before.setEnd(node, offset);
   return before.toString().length;
+}
+
+// --- What other modes use ----------------------------------------------------------------------
+
+// hookInto: a mode that asks before it shows, hooked into a view (see stepTo for held, hides
+// and show); byte(view, at) returning true takes a click on byte at of the file (at: the file's
+// length for the end mark) in place of opening its read; lamp(view, bit) gets a click on a lamp;
+// run(view, files) is called once a run's steps are in the view, with the files of that run
+export function hookInto(view, hooks) {
+  Object.assign(view.hooks, hooks);
+}
+
+// followViews: follower told of every view's moves: moved(view) when one opens or steps to
+// another read, closed(view) when one closes, run(view) once a run's steps are in one
+export function followViews(follower) {
+  viewFollowers.push(follower);
+}
+
+// noticeOf: the place in a view for what was done to it from outside (a link), under its count
+export function noticeOf(view) {
+  if (!view.notice) {
+    view.notice = noticePlace();
+    view.count.parentElement.after(view.notice);
+  }
+  return view.notice;
+}
+
+// placeOf: where a view stands: whether it is open, and the read it shows (from 0)
+export function placeOf(view) {
+  return { open: !view.region.hidden, at: view.at };
+}
+
+// putPlace: a view put back where placeOf said it stood, which the next run fills
+export function putPlace(view, place) {
+  view.region.hidden = !place.open;
+  view.at = place.at;
+}
+
+// onScreen: whether the view is open and so is all that holds it (a mistake's, in its body)
+export function onScreen(view) {
+  return view.region.closest('[hidden]') === null;
+}
+
+// reached: whether the run on screen reached the view's reader
+export function reached(view) {
+  return view.reached;
+}
+
+// readerOf: the name of the reader whose reads the view shows (a mistake's view: its reader's)
+export function readerOf(view) {
+  return view.part.name;
+}
+
+// addBesideOpener: nodes put after the view's Step through button
+export function addBesideOpener(view, ...nodes) {
+  view.opener.parentElement.append(...nodes);
+}
+
+// addAboveRead: a node put above the view's read in words
+export function addAboveRead(view, node) {
+  view.says.before(node);
+}
+
+// markView: the class name on the view, or off it, for a mode's style
+export function markView(view, name, on) {
+  view.region.classList.toggle(name, on);
+}
+
+// viewName: the name of the view: its reader's, or that of the mistake whose reads it shows
+export function viewName(view) {
+  return view.part.label || view.part.name;
+}
+
+// runFiles: the files of the run whose steps the view shows, null before any
+export function runFiles(view) {
+  const steps = view.run();
+  return steps ? steps.files : null;
+}
+
+// readsInRun: how many reads the view's reader made in the run whose steps it shows
+export function readsInRun(view) {
+  return parsedSteps(view.part.name, view.run()).length;
+}
+
+// showSourceParts: the definitions whose source the view shows (its reader's first), in place of
+// those it showed, and the read on screen shown again where the view is open
+export function showSourceParts(view, sourceParts) {
+  view.part.card.parts = sourceParts;
+  if (view.region.hidden)
+    return;
+  fillSource(view);
+  if (view.reads.length > 0)
+    stepTo(view, view.at);
+}
+
+// isOpen: whether the view is open
+export function isOpen(view) {
+  return !view.region.hidden;
+}
+
+// focusView: the focus on the view, where ← and → step
+export function focusView(view) {
+  view.region.focus();
+}
+
+// shownStep: the read the view shows (its index is step.index), null when it holds none
+export function shownStep(view) {
+  return view.reads.length > 0 ? view.reads[view.at] : null;
+}
+
+// fileLength: the length of the file the view shows
+export function fileLength(view) {
+  return view.bytes.length;
+}
+
+// lampOf: the lamp of a state bit in the view
+export function lampOf(view, bit) {
+  return view.lamps[STATE_BITS.indexOf(bit)];
+}
+
+// placeMark: node put before byte at of the file, where that byte is on screen (the end of the
+// file: before the end mark); nowhere when that byte is not laid out.  It splits the text of
+// the byte's piece, which the caller joins again (normalize) when it takes the node away.
+export function placeMark(view, at, node) {
+  if (at === null || !view.window || at < view.window.from || at > view.window.to)
+    return;
+  if (at === view.bytes.length) {
+    if (view.end)
+      view.end.before(node);
+    return;
+  }
+  const k = lowerBound(view.pieceStarts, at + 1) - 1;
+  if (k < 0 || at >= view.window.to)
+    return;
+  const piece = view.pieces[k];
+  const start = view.pieceStarts[k];
+  if (at === start) {
+    piece.before(node);
+    return;
+  }
+  let chars = 0;
+  let byte = start;
+  for (const unit of unitsOf(view, piece)) {
+    if (byte + unit.bytes > at)
+      break;
+    byte += unit.bytes;
+    chars += unit.chars;
+  }
+  const walker = document.createTreeWalker(piece, NodeFilter.SHOW_TEXT);
+  for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+    if (chars < text.data.length) {
+      if (chars === 0 && text.parentElement !== piece)
+        text.parentElement.before(node);  // before a marked byte's element, and its mark
+      else
+        text.splitText(chars).before(node);
+      return;
+    }
+    chars -= text.data.length;
+  }
+}
+
+// unitsOf: each character of a piece of the file's bytes as it is on screen: its length in the
+// text (a character beyond U+FFFF takes 2) and its bytes (a sequence that is not UTF-8 is one
+// U+FFFD)
+function unitsOf(view, piece) {
+  const from = Number(piece.dataset.at);
+  const to = view.cuts[lowerBound(view.cuts, from) + 1];
+  const units = [];
+  for (const part of utf8Pieces(view.bytes.subarray(from, to))) {
+    if (part.bad)
+      units.push({ chars: 1, bytes: part.bad.length });
+    else
+      for (const c of part.text)
+        units.push({ chars: c.length, bytes: utf8.encode(c).length });
+  }
+  return units;
+}
+
+// byteUnder: the byte of the file whose character on screen, in piece, holds the point x, y;
+// a marked whitespace byte by the whole of its mark.  The piece's first byte when none does.
+function byteUnder(view, piece, x, y) {
+  const nodes = [];
+  const walker = document.createTreeWalker(piece, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode())
+    nodes.push(node);
+  const range = document.createRange();
+  let byte = Number(piece.dataset.at);
+  let n = 0;
+  let offset = 0;
+  for (const unit of unitsOf(view, piece)) {
+    while (n < nodes.length && offset >= nodes[n].data.length) {
+      ++n;
+      offset = 0;
+    }
+    if (n === nodes.length)
+      break;
+    const node = nodes[n];
+    const marked = node.parentElement !== piece && node.parentElement.matches('.ws:not(.sp)');
+    range.setStart(node, offset);
+    range.setEnd(node, offset + unit.chars);
+    const box = (marked ? node.parentElement : range).getBoundingClientRect();
+    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+      return byte;
+    offset += unit.chars;
+    byte += unit.bytes;
+  }
+  return Number(piece.dataset.at);
 }

@@ -3,12 +3,34 @@
 // the meaning of its messages.  Both streams stand in the order written, standard error marked,
 // each line of text in an element of its own, so that a long line wraps with a mark at its left.
 
+import { hex, utf8Pieces } from './bytes.js';
+import { DATA } from './data.js';
+import { $, element } from './dom.js';
+import { appendText, marking } from './marks.js';
+import { say } from './notices.js';
+import { parts } from './parts.js';
+import { counted } from './words.js';
+
 // The run on screen, shown again when the whitespace switch changes
 let shown = null;
 
+// What stands in place of a section's part that a mode holds back (Predict first): given the
+// section's name and the run's files, the chunks to show instead, or null; set by holdPartsBy
+let holding = () => null;
+
+// holdPartsBy: what stands in place of a section's part from now on, as holding gives it
+export function holdPartsBy(given) {
+  holding = given;
+}
+
+// shownRun: the run on screen, null before the first
+export function shownRun() {
+  return shown;
+}
+
 // show: a run: the whole transcript, its exit status, and each part in its section; a part that
-// Predict first holds back (part.held) stands as one line that says so, without its notes
-function show(result) {
+// a mode holds back (part.held: what holding gave) stands as what holding gave, without its notes
+export function show(result) {
   shown = result;
   const chunks = chunksOf(result);
   const text = chunks.map((chunk) => chunk.text).join('');
@@ -17,7 +39,7 @@ function show(result) {
   if (result.status === null)
     say($('notice'), `The program stopped unexpectedly: ${result.internal.join(' ')}`);
   for (const part of parts) {
-    part.held = heldBack(part.name, result.files);
+    part.held = holding(part.name, result.files);
     part.output.textContent = '';
     part.meanings.textContent = '';
     part.ending.textContent = '';
@@ -25,7 +47,7 @@ function show(result) {
   }
   const pieces = starts.map((start, k) => {
     const piece = sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : text.length);
-    return start.part.held && !start.closing ? heldChunks(start.part.name) : piece;
+    return start.part.held && !start.closing ? start.part.held : piece;
   });
   fill($('transcript'), pieces.flat());
   starts.forEach((start, k) => {
@@ -48,12 +70,11 @@ function show(result) {
       part.unreached.textContent = `Not run: the run ended in ${last.part.name}, before main called this reader.`;
     parts[0].unreached.textContent = `The closing text is not printed: the run ended in ${last.part.name}.`;
   }
-  showRules();
 }
 
 // chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
 // text and the sequences that are not UTF-8 (each standing for one U+FFFD)
-function chunksOf(result) {
+export function chunksOf(result) {
   const chunks = [];
   let from = 0;
   for (let i = 1; i <= result.bytes.length; ++i) {
@@ -100,8 +121,19 @@ function sectionStarts(text) {
   return starts;
 }
 
+// partOfRun: the chunks of a run that reader's part of its transcript holds
+export function partOfRun(result, reader) {
+  const chunks = chunksOf(result);
+  const text = chunks.map((chunk) => chunk.text).join('');
+  const starts = sectionStarts(text);
+  const k = starts.findIndex((start) => start.part.name === reader && !start.closing);
+  if (k < 0)
+    return [];
+  return sliceChunks(chunks, starts[k].at, k + 1 < starts.length ? starts[k + 1].at : text.length);
+}
+
 // fill: target holding chunks, and nothing else
-function fill(target, chunks) {
+export function fill(target, chunks) {
   target.textContent = '';
   appendLines(target, chunks);
 }

@@ -1,0 +1,79 @@
+// app.js: the page's start: the sections made and each feature put into them, the features
+// wired together (what a run feeds, the controls at the top), the files of the page's address
+// (or those the browser kept, or the samples) shown, and the first run
+
+import { makeCard, makeClosingNotes } from './cards.js';
+import { makeCasePicker } from './cases.js';
+import { DATA } from './data.js';
+import { $ } from './dom.js';
+import { editors, makeEditor, replaceFiles, showFile, snapshot } from './editors.js';
+import { files, setFile } from './files.js';
+import { copyLink, findWorkBy, openLink, openPasted } from './links.js';
+import { marking } from './marks.js';
+import { forgetMistakeRuns, makeMistakePanels, runMistakes } from './mistakes.js';
+import { forget } from './notices.js';
+import { makePart, partOf, parts } from './parts.js';
+import { makePredictions } from './predict.js';
+import { makeReadLinks } from './readlinks.js';
+import { makeRules, ruleCases, showRules } from './rules.js';
+import { changed, feedRuns, forgetRun, program, run } from './run.js';
+import { keep, reopen, stored, storedWork } from './saving.js';
+import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
+import { show } from './transcript.js';
+import { showWhitespace } from './whitespace.js';
+
+// start: the sections made and the controls wired, the files of the page's address (or those
+// the browser kept, or the samples) shown, and the first run
+async function start() {
+  const kept = stored();  // read while the page is made
+  program();
+  feedRuns({
+    snapshot,
+    keep,
+    show: (result) => {
+      show(result);
+      showRules();
+    },
+    showSteps,
+    runMore: runMistakes,
+    forgetSteps,
+    forgetMore: forgetMistakeRuns,
+  });
+  DATA.cards.forEach(makePart);
+  files.forEach((file, index) => editors.push(makeEditor(file, index, partOf(file).file)));
+  parts.forEach(makeCard);
+  makeClosingNotes(parts[0]);
+  parts.forEach(makeRules);
+  makeStepViews();
+  makePredictions();
+  makeReadLinks();
+  makeMistakePanels();
+  makeCasePicker(ruleCases());
+  findWorkBy(storedWork);
+  $('run').addEventListener('click', () => {
+    forgetRun();
+    run();
+  });
+  $('reset').addEventListener('click', () => replaceFiles($('notice'),
+    () => files.forEach((file) => setFile(file, file.sample)), 'All five files are the samples again.'));
+  $('whitespace').addEventListener('change', showWhitespace);
+  $('copy-link').addEventListener('click', copyLink);
+  $('open-link').addEventListener('click', openPasted);
+  $('paste').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      openPasted();
+    }
+  });
+  $('paste').addEventListener('input', () => forget('paste'));
+  window.addEventListener('hashchange', async () => {
+    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address'))
+      keep(snapshot());  // the address back to the files on screen
+  });
+  editors.forEach(showFile);
+  document.body.classList.toggle('show-whitespace', marking());
+  if (!await reopen(kept))
+    changed();
+}
+
+start();
