@@ -1304,11 +1304,17 @@ function predictParts(view) {
 // HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back
 const HELD = (name, button = 'Show the output') => `${name}: hidden while you predict its reads, until its last read or ${button}.\n`;
 
+// LATER: the lines that stand for the parts after a reader held back, whether or not they ran:
+// each later reader's, then main's closing text
+const LATER = (reader) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
+  `${name}: ${name === 'main' ? 'its closing text' : 'its part'}, hidden too while you predict the reads of ${reader}: whether it ran tells how they end.\n`);
+
 // showsHeld: waits until the page shows the native run with reader's part held back by Predict
 // first, and its exit status; no text of that part's standard error is in the transcript
 async function showsHeld(page, want, reader) {
   const text = decode(want.shared);
-  const held = text.replace(partsOf(text)[reader], HELD(reader));
+  const at = text.indexOf(partsOf(text)[reader]);
+  const held = text.slice(0, at) + HELD(reader) + LATER(reader).join('');
   await page.waitForFunction(([transcript, code]) => document.getElementById('transcript').textContent === transcript &&
     document.getElementById('status').textContent === code, [held, String(want.status)]);
   const err = (await page.locator('#transcript .err').allTextContents()).join('');
@@ -1998,6 +2004,51 @@ test('Predict first holds back a chosen mistake\'s summary in its section\'s lis
   await shownMistake(page).getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
   assert.equal(await item.textContent(), `count_believed: ${summaryOf('count_believed')}. Run count_believed beside it`);
   await page.done();
+});
+
+test('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async () => {
+  const reader = 'getArrayFromFileN';
+  const later = READERS.slice(READERS.indexOf(reader) + 1);
+  // a bad count: the reader ends the run
+  const ends = { 'f_arrayN_in.txt': Buffer.from('x\na b\n') };
+  const ended = native(ends);
+  const message = decode(ended.err).trim();
+  assert.ok(message.startsWith('Hiba!') && ended.status === 1);
+  const page = await open(`${linkOf(ends)}&predict=${reader}`);
+  await showsHeld(page, ended, reader);
+  await stepView(page, reader).waitFor();
+  await idle(page);
+  const text = () => pageText(page);
+  const page1 = await text();
+  for (const said of [message, 'ended in', 'The closing text is not printed', 'The run ends here', 'Not run'])
+    assert.ok(!page1.includes(said), `${said}: nowhere on the page while predicting`);
+  const lines = LATER(reader);
+  for (const [k, name] of later.entries())
+    assert.equal(await outputOf(page, name).textContent(), lines[k], name);
+  assert.ok((await outputOf(page, 'main').textContent()).endsWith(lines[lines.length - 1]), 'main: its closing text held');
+  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  await shows(page, ended);
+  const page2 = await text();
+  for (const said of [message, `The closing text is not printed: the run ended in ${reader}.`,
+    `Not run: the run ended in ${reader}, before main called this reader.`])
+    assert.ok(page2.includes(said), `${said}: on the page once the output is shown`);
+  await page.done();
+
+  // the samples: the reader does not end the run, and the readers after it stand as the same lines
+  const want = native();
+  const second = await open(`predict=${reader}`);
+  await showsHeld(second, want, reader);
+  await stepView(second, reader).waitFor();
+  await idle(second);
+  for (const [k, name] of later.entries())
+    assert.equal(await outputOf(second, name).textContent(), lines[k], name);
+  assert.ok((await outputOf(second, 'main').textContent()).endsWith(lines[lines.length - 1]), 'main: its closing text held');
+  await sectionOf(second, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  await shows(second, want);
+  const found = partsOf(decode(want.shared));
+  for (const name of later)
+    assert.equal(await outputOf(second, name).textContent(), found[name], `${name} once the output is shown`);
+  await second.done();
 });
 
 // --- Links to a read, and links that open what they can -------------------------------------------

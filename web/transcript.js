@@ -29,7 +29,8 @@ export function shownRun() {
 }
 
 // show: a run: the whole transcript, its exit status, and each part in its section; a part that
-// a mode holds back (part.held: what holding gave) stands as what holding gave, without its notes
+// a mode holds back (part.held: what holding gave) stands as what holding gave, without its notes,
+// and so does everything after it (laterChunks), since whether it ran tells how that part ended
 export function show(result) {
   shown = result;
   const chunks = chunksOf(result);
@@ -45,24 +46,34 @@ export function show(result) {
     part.ending.textContent = '';
     part.unreached.textContent = '';
   }
-  const pieces = starts.map((start, k) => {
-    const piece = sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : text.length);
-    return start.part.held && !start.closing ? start.part.held : piece;
-  });
-  fill($('transcript'), pieces.flat());
-  starts.forEach((start, k) => {
-    const piece = pieces[k];
-    if (start.closing)
-      start.part.output.append(element('span', { class: 'gap', 'aria-hidden': 'true' }));
-    appendLines(start.part.output, piece);
-    if (start.part.held)
-      return;
-    const errors = piece.filter((chunk) => chunk.err).map((chunk) => chunk.text).join('');
+  const first = starts.findIndex((start) => start.part.held && !start.closing);
+  const kept = (first < 0 ? starts : starts.slice(0, first + 1)).map((start, k) => ({
+    ...start,
+    held: k === first,
+    piece: k === first ? start.part.held :
+      sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : text.length),
+  }));
+  const heldPart = first < 0 ? null : starts[first].part;
+  const later = heldPart === null ? [] : [
+    ...parts.slice(parts.indexOf(heldPart) + 1).map((part) => ({ part, held: true, piece: laterChunks(part.name, heldPart.name) })),
+    { part: parts[0], closing: true, held: true, piece: laterChunks('main', heldPart.name, 'its closing text') },
+  ];
+  const entries = [...kept, ...later];
+  fill($('transcript'), entries.map((entry) => entry.piece).flat());
+  for (const entry of entries) {
+    if (entry.closing)
+      entry.part.output.append(element('span', { class: 'gap', 'aria-hidden': 'true' }));
+    appendLines(entry.part.output, entry.piece);
+    if (entry.held)
+      continue;
+    const errors = entry.piece.filter((chunk) => chunk.err).map((chunk) => chunk.text).join('');
     for (const line of errors.split('\n').filter((l) => l !== ''))
-      start.part.meanings.append(element('li', {}, element('code', {}, line), ` ${meaningOf(line)}`));
-  });
+      entry.part.meanings.append(element('li', {}, element('code', {}, line), ` ${meaningOf(line)}`));
+  }
+  if (heldPart !== null)
+    return;
   const last = starts[starts.length - 1];
-  if (result.status !== 0 && result.status !== null && !(last.part.held && !last.closing))
+  if (result.status !== 0 && result.status !== null)
     last.part.ending.textContent =
       `The run ends here with exit status ${result.status}: what comes after is not printed, and the program does not wait for Enter.`;
   if (!last.closing) {
@@ -70,6 +81,13 @@ export function show(result) {
       part.unreached.textContent = `Not run: the run ended in ${last.part.name}, before main called this reader.`;
     parts[0].unreached.textContent = `The closing text is not printed: the run ended in ${last.part.name}.`;
   }
+}
+
+// laterChunks: what stands for a part after a reader held back, whether or not it ran: one line
+// that says it waits for that reader
+function laterChunks(name, reader, what = 'its part') {
+  return [{ err: false, held: true,
+    text: `${name}: ${what}, hidden too while you predict the reads of ${reader}: whether it ran tells how they end.\n` }];
 }
 
 // chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
