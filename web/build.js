@@ -203,9 +203,10 @@ const MISTAKES_FACTORY = 'createZelvanorMistakes';
 
 // mistakesOf: what the page shows of each mistake that the list (the build's mistakes.json)
 // names: its name, the reader it replaces, what callMain takes to run it, its file as it stands
-// and what its comment says is wrong, its two ready-made cases, and the definitions of its program whose reads its steps
-// record (its reader and what the reader's comment names, each with its line in that program,
-// which the steps' lines count in); and the one module, script and WebAssembly, that runs them
+// and what its comment says is wrong, its two ready-made cases, and the definitions of its
+// program whose reads its steps record (its reader and what the reader's comment names, each
+// with its line in that program, which the steps' lines count in); and the one module, script
+// and WebAssembly, that runs them
 function mistakesOf(file, readers) {
   const entries = JSON.parse(fs.readFileSync(file, 'utf8')).mistakes;
   if (entries.length === 0)
@@ -254,7 +255,7 @@ function mistakeCases(entry) {
     if (one.missing === true && one.bytes === undefined)
       return { missing: true, look: one.look };
     if (typeof one.bytes !== 'string' || one.missing !== undefined)
-      fail(`${entry.cases}: "${name}" has neither "bytes", a string, nor "missing": true`);
+      fail(`${entry.cases}: "${name}" needs either "bytes", a string, or "missing": true`);
     return { bytes: one.bytes, look: one.look };
   });
 }
