@@ -2,7 +2,8 @@
 // time from a key pressed in a file to the new transcript, on the worked example and on
 // full-size inputs (100-word lists, full 100 x 100 grids); with a 2 MB file loaded, from a key
 // to the frame that shows it painted and to the new transcript, with the whitespace view off
-// and on; and the page's size.  A transcript is there when the exit status is filled in; a
+// and on; 2 MB of short lines pasted into a file, to painted, to the new transcript, and a key
+// after it; and the page's size.  A transcript is there when the exit status is filled in; a
 // key is painted when the task after the first frame that follows its input has run.  Times
 // are the page's own clock (performance.now(), from the start of navigation; a key's time is
 // its event's timeStamp).  With PLAIN, a page built the same way from the program without its
@@ -123,7 +124,7 @@ async function measureBig(browser, urls, folder) {
     await page.goto(url);
     await idle(page);
     await page.locator('section[aria-label="getArraysFromFile"] input[type=file]').setInputFiles(file);
-    await page.waitForFunction((n) => [...document.querySelectorAll('textarea')].some((t) => t.value.length > n), 1e6);
+    await page.getByText('Loaded big.txt from disk').waitFor();
     await idle(page);
     pages.push({ context, page, found: {} });
   }
@@ -150,6 +151,58 @@ async function measureBig(browser, urls, folder) {
   for (const { context } of pages)
     await context.close();
   return pages.map((p) => p.found);
+}
+
+// shortLines: about 2 MB of short lines, the shape of a data file
+function shortLines() {
+  return 'word word\n'.repeat(Math.ceil(2 * 1000 * 1000 / 10));
+}
+
+// pasting: in the page, text pasted in place of all the line grid's file holds (a paste event,
+// as Ctrl+V gives it): the time until the frame after it is painted, and when it started
+async function pasting(text) {
+  const host = document.querySelector('section[aria-label="getArraysFromFile"] .editor');
+  const content = host.shadowRoot.querySelector('.cm-content');
+  const data = new DataTransfer();
+  data.setData('text/plain', text);
+  const start = performance.now();
+  content.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  await new Promise((painted) => requestAnimationFrame(() => {
+    const after = new MessageChannel();
+    after.port1.onmessage = painted;
+    after.port2.postMessage(0);
+  }));
+  return { start, painted: performance.now() - start };
+}
+
+// measurePaste: ROUNDS fresh pages, on each 2 MB of short lines pasted into the line grid's
+// file: paste to painted, paste to the new transcript, and then a key to painted
+async function measurePaste(browser, url) {
+  const found = { painted: [], transcript: [], key: [] };
+  const text = shortLines();
+  for (let round = 0; round < ROUNDS; ++round) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(watch);
+    await page.goto(url);
+    await idle(page);
+    await page.getByRole('textbox', { name: 'f_arrays_in.txt', exact: true }).focus();
+    await page.keyboard.press('Control+A');
+    await idle(page);
+    const before = await page.evaluate(() => window.bench.filled.length);
+    const { start, painted } = await page.evaluate(pasting, text);
+    await page.waitForFunction((n) => window.bench.filled.length > n, before);
+    await idle(page);
+    found.painted.push(painted);
+    found.transcript.push(await page.evaluate(([n, t]) => window.bench.filled[n] - t, [before, start]));
+    const paints = await page.evaluate(() => window.bench.painted.length);
+    await page.keyboard.press('x');
+    await page.waitForFunction((p) => window.bench.painted.length > p, paints);
+    found.key.push(await page.evaluate((p) => window.bench.painted[p] - window.bench.key, paints));
+    await idle(page);
+    await context.close();
+  }
+  return found;
 }
 
 // stepping: in the page, on its first run: the step view of reader opened by its button, then
@@ -237,6 +290,7 @@ async function main() {
     for (const [view, t] of Object.entries(found))
       bigRows[view + pages[k].label] = t;
   });
+  const paste = await measurePaste(browser, pages[0].url);
   await browser.close();
   for (const page of pages)
     fs.rmSync(page.folder, { recursive: true, force: true });
@@ -253,13 +307,17 @@ async function main() {
   for (const [view, { painted, transcript }] of Object.entries(bigRows))
     console.log(`| ${view} | ${median(painted).toFixed(1)} ms (at most ${Math.max(...painted).toFixed(1)}) | ` +
       `${median(transcript).toFixed(0)} ms (at most ${Math.max(...transcript).toFixed(0)}) |`);
-  console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key');
+  console.log('\n| 2 MB of short lines pasted into a file | paste to painted | paste to the new transcript | a key after it, to painted |');
+  console.log('| --- | ---: | ---: | ---: |');
+  console.log(`| this page | ${timing(paste.painted, 1)} | ${timing(paste.transcript, 0)} | ${timing(paste.key, 1)} |`);
+  console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key; ' +
+    'a 2 MB paste answered again within 1 s');
   for (const page of pages) {
     const size = fs.statSync(page.path).size;
     console.log(`\npage${page.label}: ${size} bytes (${(size / 1024).toFixed(0)} KiB)`);
   }
   console.log('\naims: first transcript within 300 ms, re-run within 50 ms, opening a step view within 100 ms, ' +
-    'a step within 16 ms, page within 1 MB');
+    'a step within 16 ms, page within 1.6 MB');
 }
 
 main().catch((e) => {

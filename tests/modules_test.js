@@ -1,10 +1,10 @@
 // The modules of the page's script (web/, every .js file but build.js, which node runs at build
 // time), read under node with acorn: each starts with a line that names it and says what it
 // holds; imports only files of web/ by their name with its extension (or the program's modules
-// that build.js makes, zelvanor:program and zelvanor:mistakes), and only names those export,
-// each of which it uses; exports only what another file imports; reads no name that it neither
-// defines nor imports but the browser's own (BROWSER); and no file imports itself around a
-// loop.  app.js starts the page and reaches every other.  A small fixture of faulty files shows
+// that build.js makes, zelvanor:program and zelvanor:mistakes, or CodeMirror's packages), and
+// only names those export, each of which it uses; exports only what another file imports; reads
+// no name that it neither defines nor imports but the browser's own (BROWSER); and no file
+// imports itself around a loop.  app.js starts the page and reaches every other.  A small fixture of faulty files shows
 // that each fault is found.
 //
 //   ZELVANOR_WEB=web NODE_PATH=/usr/share/nodejs node --test tests/modules_test.js
@@ -27,6 +27,9 @@ const BROWSER = new Set([
 
 // The modules that build.js makes of the program, which the page's script imports by these names
 const PROGRAMS = new Set(['zelvanor:program', 'zelvanor:mistakes']);
+
+// The packages of web/package.json that esbuild bundles into the page's script
+const PACKAGES = new Set(['@codemirror/commands', '@codemirror/state', '@codemirror/view']);
 
 // modulesOf: each file's source by its name, from a folder (build.js left out)
 function modulesOf(folder) {
@@ -75,7 +78,7 @@ function problems(modules, entry) {
   const read = new Map([...modules].map(([file, source]) => [file, readModule(file, source)]));
   const found = [...read.values()].flatMap((module) => module.found);
   for (const [file, { imports }] of read)
-    for (const { from, names } of imports.filter((i) => !PROGRAMS.has(i.from))) {
+    for (const { from, names } of imports.filter((i) => !PROGRAMS.has(i.from) && !PACKAGES.has(i.from))) {
       const target = targetOf(from);
       if (!read.has(target))
         found.push(`${file} imports ${from}, which is not a file of web/ named with its extension`);

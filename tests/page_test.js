@@ -157,6 +157,10 @@ function partsOf(text) {
 // outputOf: the element that holds the part of the transcript that reader (or main) wrote
 const outputOf = (page, reader) => page.getByRole('region', { name: `Output of ${reader}`, exact: true });
 
+// editorText: the text the editor of a file holds (a locator of its content element), read from
+// CodeMirror's own view of it, which its content element belongs to
+const editorText = (editor) => editor.evaluate((e) => e.cmTile.root.view.state.doc.toString());
+
 // sectionOf: the section of reader (or main)
 const sectionOf = (page, reader) => page.getByRole('region', { name: reader, exact: true });
 
@@ -215,7 +219,7 @@ test('an edit typed into a file, kept in the address across a reload', async () 
   assert.equal(statuses[statuses.length - 1], '0');
   await page.reload();
   await shows(page, want);
-  assert.equal(await editor.inputValue(), 'one two\nthree\nfour\tfive');
+  assert.equal(await editorText(editor), 'one two\nthree\nfour\tfive');
   await page.done();
 });
 
@@ -239,7 +243,8 @@ test('the whitespace switch marks by style, the text unchanged', async () => {
   await page.getByLabel('Show whitespace').check();
   assert.notEqual(await blank.evaluate((e) => getComputedStyle(e).backgroundImage), 'none');
   assert.notEqual(await lineEnd.evaluate((e) => getComputedStyle(e, '::before').content), 'none');
-  assert.notEqual(await page.locator('.mirror .ws.tab').first().evaluate((e) => getComputedStyle(e, '::before').content), 'none');
+  assert.notEqual(await page.locator('.cm-mark-tab').first().evaluate((e) => getComputedStyle(e).backgroundImage), 'none');
+  assert.ok(await page.locator('.cm-mark-blank').count() > 0, 'the blanks of the files are marked');
   await shows(page, want);
   const parts = partsOf(decode(want.shared));
   for (const name of ['main', ...READERS])
@@ -297,10 +302,10 @@ test('by keyboard alone: Tab reaches every control and leaves every editor', asy
   const page = await open();
   await shows(page, native());
   const controls = await page.evaluate(() => {
-    const all = [...document.querySelectorAll('a[href], button, input, select, textarea, summary, [tabindex="0"]')]
+    const all = [...document.querySelectorAll('a[href], button, input, select, .editor, summary, [tabindex="0"]')]
       .filter((e) => !e.disabled && e.getClientRects().length > 0);
     all.forEach((e, i) => { e.dataset.control = String(i); });
-    return all.map((e) => e.tagName.toLowerCase());
+    return all.map((e) => (e.matches('.editor') ? 'editor' : e.tagName.toLowerCase()));
   });
   // Tab until focus comes round to the first control again; scrolled boxes are stops too
   const reached = [];
@@ -311,7 +316,7 @@ test('by keyboard alone: Tab reaches every control and leaves every editor', asy
   assert.deepEqual([...new Set(reached.filter((r) => r !== undefined))].map(Number).sort((a, b) => a - b),
     controls.map((_, i) => i));
   controls.forEach((tag, i) => {
-    if (tag === 'textarea')
+    if (tag === 'editor')
       assert.notEqual(reached[reached.indexOf(String(i)) + 1], String(i), 'Tab leaves the editor');
   });
   await shows(page, native());
@@ -345,7 +350,8 @@ test('one section a reader, in main\'s order: its file, its part of the transcri
     const errors = [];
     for (const [k, reader] of READERS.entries()) {
       const section = sectionOf(page, reader);
-      assert.equal(await section.getByLabel(NAMES[k], { exact: true }).evaluate((e) => e.tagName), 'TEXTAREA');
+      assert.equal(await section.getByRole('textbox', { name: NAMES[k], exact: true }).getAttribute('contenteditable'),
+        changes[NAMES[k]] === null ? 'false' : 'true', 'a missing file\'s editor takes no keys');
       assert.equal(await section.getByRole('button', { name: `Load ${NAMES[k]} from disk`, exact: true }).count(), 1);
       const output = outputOf(section, reader);
       assert.equal(await output.textContent(), parts[reader], reader);
@@ -401,10 +407,13 @@ test('each file and its output on one screen at 1400 and at 360 px; at 360 only 
       }
       if (viewport.width === 360) {
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
-        const sideways = await page.evaluate(() => [...document.querySelectorAll('body *')]
-          .filter((e) => e.scrollWidth > e.clientWidth + 1 && /auto|scroll/.test(getComputedStyle(e).overflowX))
-          .map((e) => e.tagName));
-        assert.ok(sideways.every((tag) => tag === 'TEXTAREA'), sideways.join(' '));
+        const sideways = await page.evaluate(() => {
+          const within = (root) => [...root.querySelectorAll('*')].flatMap((e) => [e, ...(e.shadowRoot ? within(e.shadowRoot) : [])]);
+          return within(document.body)
+            .filter((e) => e.scrollWidth > e.clientWidth + 1 && /auto|scroll/.test(getComputedStyle(e).overflowX))
+            .map((e) => (e.matches('.cm-scroller') ? 'editor' : e.tagName));
+        });
+        assert.ok(sideways.every((tag) => tag === 'editor'), sideways.join(' '));
       }
       if (changes === long) {
         const line = outputOf(page, 'getArrayFromFileN').locator('.line').filter({ hasText: 'Hiba!' });
@@ -439,7 +448,7 @@ test('the rules where the output is: a CR LF line end reads as LF, an empty line
     // the same output as the LF samples give, and each CR marked in the file
     assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
     assert.ok(await whitespace.isChecked());
-    const marks = await section.locator('.mirror .ws.lf.crlf').evaluateAll((all) => all.map((e) => getComputedStyle(e, '::before').content));
+    const marks = await section.locator('.cm-mark').filter({ hasText: /^CR$/ }).evaluateAll((all) => all.map((e) => e.title));
     assert.equal(marks.length, crlf.toString('latin1').split('\r\n').length - 1);
     assert.ok(marks.every((m) => m.includes('CR')), marks.join(' '));
   }
@@ -526,17 +535,23 @@ test('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
       }
       return [255, 255, 255];
     };
-    return [...document.querySelectorAll('.ws')].map((e) => {
+    const ratio = (ink, e) => {
+      const [a, b] = [light(ink), light(paper(e))];
+      return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    };
+    const inPage = [...document.querySelectorAll('.ws')].map((e) => {
       const before = getComputedStyle(e, '::before');
       const ink = e.classList.contains('sp') ? rgb(getComputedStyle(e).backgroundImage) : before.content !== 'none' && rgb(before.color);
-      if (!ink)
-        return null;
-      const [a, b] = [light(ink), light(paper(e))];
-      return { where: `${e.closest('.mirror, .bytes, .output').classList[0]}${e.closest('.err') ? ' err' : ''} ${e.className}`,
-        ratio: (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) };
-    }).filter(Boolean);
+      return ink && { where: `${e.closest('.bytes, .output').classList[0]}${e.closest('.err') ? ' err' : ''} ${e.className}`, ratio: ratio(ink, e) };
+    });
+    const inEditors = [...document.querySelectorAll('.editor')].flatMap((host) => [...host.shadowRoot.querySelectorAll('[class*="cm-mark"]')])
+      .map((e) => {
+        const drawn = e.matches('.cm-mark-tab, .cm-mark-blank');
+        return { where: `editor ${e.className}`, ratio: ratio(rgb(drawn ? getComputedStyle(e).backgroundImage : getComputedStyle(e).color), e) };
+      });
+    return inPage.concat(inEditors).filter(Boolean);
   });
-  for (const where of ['mirror', 'bytes', 'output', 'output err'])
+  for (const where of ['editor', 'output', 'output err'])
     assert.ok(marks.some((m) => m.where.startsWith(`${where} `)), where);
   const faint = marks.filter((m) => m.ratio < 4.5);
   assert.deepEqual(faint, []);
@@ -611,7 +626,8 @@ async function edited(options = []) {
 }
 
 // onScreen: the text of every editor, the address and the transcript
-const onScreen = (page) => page.evaluate(() => [...document.querySelectorAll('textarea')].map((t) => t.value)
+const onScreen = (page) => page.evaluate(() => [...document.querySelectorAll('.editor')]
+  .map((host) => host.shadowRoot.querySelector('.cm-content').cmTile.root.view.state.doc.toString())
   .concat(location.hash, document.getElementById('transcript').textContent));
 
 // The links that must change nothing: what each holds, and what the message beside the field says
@@ -814,7 +830,7 @@ test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
     await page.reload();
     await shows(page, want);
     await idle(page);
-    assert.ok(await page.getByLabel('f_arrays_in.txt', { exact: true }).evaluate((e, text) => e.value === text, big.toString()));
+    assert.ok(await editorText(page.getByLabel('f_arrays_in.txt', { exact: true })) === big.toString());
     // a file typed into after the reload is kept as typed
     await page.getByLabel('f_arrays_in.txt', { exact: true }).focus();
     await page.keyboard.press('Control+Home');
@@ -835,6 +851,140 @@ test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+});
+
+// --- The files' editors ------------------------------------------------------------------------
+
+// downloaded: the bytes that a file's Download button saves
+async function downloaded(page, name) {
+  const [file] = await Promise.all([page.waitForEvent('download'),
+    page.getByRole('button', { name: `Download ${name}`, exact: true }).click()]);
+  assert.equal(file.suggestedFilename(), name);
+  return fs.readFileSync(await file.path());
+}
+
+// markings: each mark in a file's editor, its label and its title
+const markings = (page, name) => sectionOf(page, READERS[NAMES.indexOf(name)]).locator('.cm-mark')
+  .evaluateAll((all) => all.map((e) => [e.textContent, e.title]));
+
+// notUtf8: the mark of a byte that is not UTF-8
+const notUtf8 = (hex) => [hex, `byte ${hex}, not UTF-8`];
+
+// Files that their editor must hold byte for byte: their bytes, and the marks it draws (label
+// and title), in order; each opened by a link, then downloaded as exactly those bytes
+const KEPT = [
+  [Buffer.from('2 3\r\na b c\r\n'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
+  [Buffer.from('a\rb\r'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
+  [Buffer.from('a\0b\n'), [['NUL', 'null (NUL, 00)']]],
+  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', 'byte order mark (U+FEFF)'], ['BOM', 'byte order mark (U+FEFF)']]],
+  [Buffer.from('one\u00a0two\n'), [['NBSP', 'no-break space (A0)']]],
+  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', 'zero-width space (U+200B)'],
+    ['ZWNJ', 'zero-width non-joiner (U+200C)'], ['ZWJ', 'zero-width joiner (U+200D)'], ['WJ', 'word joiner (U+2060)']]],
+  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', 'control character (SOH, 01)'], ['ESC', 'escape (ESC, 1B)'],
+    ['DEL', 'delete (7F)'], ['VT', 'vertical tab (VT, 0B)'], ['FF', 'form feed (FF, 0C)'], ['U+0085', 'control character U+0085']]],
+  // FF, a lone C3, a cut E2 82, ED A0 80 (a surrogate in UTF-8), then EE BE 80, the character U+EF80 that stands for
+  // byte 80 in the editor, as its three bytes
+  [Buffer.from([0x61, 0xff, 0xc3, 0x0a, 0xe2, 0x82, 0x20, 0xed, 0xa0, 0x80, 0xee, 0xbe, 0x80, 0xc3, 0xa9]),
+    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map(notUtf8)],
+];
+
+test('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async () => {
+  for (const [bytes, marks] of KEPT) {
+    const changes = { 'f_arrays_in.txt': bytes };
+    const page = await open(linkOf(changes));
+    await shows(page, native(changes));
+    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks, JSON.stringify(bytes.toString('latin1')));
+    assert.deepEqual(await downloaded(page, 'f_arrays_in.txt'), bytes);
+    await page.done();
+  }
+  // a tab keeps its place and has a mark of its own; the whitespace view marks blanks and line ends
+  const changes = { 'f_arrays_in.txt': Buffer.from('a\tb c\r\nd\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const section = sectionOf(page, 'getArraysFromFile');
+  assert.deepEqual(await section.locator('.cm-mark-tab').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
+    [['\t', 'tab (TAB, 09)']]);
+  assert.equal(await section.locator('.cm-mark-blank').count(), 0);
+  await page.getByLabel('Show whitespace').check();
+  assert.deepEqual(await section.locator('.cm-mark-blank').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
+    [[' ', 'blank (20)']]);
+  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [['CR', 'carriage return (CR, 0D)'],
+    ['LF', 'line feed (LF, 0A): the line ends'], ['LF', 'line feed (LF, 0A): the line ends']]);
+  await page.done();
+});
+
+test('a 2 MB file loaded, kept and downloaded byte for byte', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-editor-'));
+  try {
+    const big = Buffer.concat([Buffer.from('\ufeff'), Buffer.from('word\u00a0word\r\n'.repeat(150 * 1000)), Buffer.from([0xff, 0x0d])]);
+    fs.writeFileSync(path.join(dir, 'big.txt'), big);
+    const page = await open();
+    await shows(page, native());
+    await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'big.txt'));
+    await shows(page, native({ 'f_arrays_in.txt': big }));
+    assert.deepEqual(await downloaded(page, 'f_arrays_in.txt'), big);
+    await page.done();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('typing in a CR LF file: Enter puts in CR LF, a cursor never stands between CR and LF, Backspace takes the whole line end', async () => {
+  const changes = { 'f_arrays_in.txt': Buffer.from('ab\r\ncd\r\n') };
+  const page = await open(linkOf(changes));
+  await shows(page, native(changes));
+  const editor = page.getByRole('textbox', { name: 'f_arrays_in.txt', exact: true });
+  const keys = [
+    [['Control+Home', 'End', 'x'], 'abx\r\ncd\r\n'],
+    [['Enter', 'y'], 'abx\r\ny\r\ncd\r\n'],
+    [['ArrowRight', 'z'], 'abx\r\ny\r\nzcd\r\n'],
+    [['Home', 'Backspace'], 'abx\r\nyzcd\r\n'],
+    [['Home', 'ArrowLeft', 'Delete'], 'abxyzcd\r\n'],
+  ];
+  await editor.focus();
+  for (const [pressed, text] of keys) {
+    for (const key of pressed)
+      await page.keyboard.press(key);
+    assert.equal(await editorText(editor), text, pressed.join(' '));
+  }
+  await shows(page, native({ 'f_arrays_in.txt': Buffer.from('abxyzcd\r\n') }));
+  // an LF file's Enter puts in an LF alone
+  await page.getByRole('textbox', { name: 'f_array_in.txt', exact: true }).focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.press('Enter');
+  assert.equal(await editorText(page.getByRole('textbox', { name: 'f_array_in.txt', exact: true })), 'one two\nthree\n\n');
+  await page.done();
+});
+
+test('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and brought back by the page\'s Undo', async () => {
+  const page = await open();
+  await shows(page, native());
+  const editor = page.getByRole('textbox', { name: 'f_arrays_in.txt', exact: true });
+  await editor.focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type('typed');
+  const typed = Buffer.concat([SAMPLES['f_arrays_in.txt'], Buffer.from('typed')]);
+  await shows(page, native({ 'f_arrays_in.txt': typed }));
+  const pasted = Buffer.from('word word\r\n'.repeat(190 * 1000));
+  await page.keyboard.press('Control+A');
+  await editor.evaluate((e, text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    e.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, pasted.toString());
+  await shows(page, native({ 'f_arrays_in.txt': pasted }));
+  assert.equal(await editorText(editor), pasted.toString(), 'the CRs pasted are kept');
+  await page.keyboard.press('Control+Z');
+  await shows(page, native({ 'f_arrays_in.txt': typed }));
+  await page.keyboard.press('Control+Shift+Z');
+  await shows(page, native({ 'f_arrays_in.txt': pasted }));
+  await idle(page);
+  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await shows(page, native());
+  await page.locator('#notice').getByRole('button', { name: 'Undo', exact: true }).click();
+  await shows(page, native({ 'f_arrays_in.txt': pasted }));
+  assert.equal(await editorText(editor), pasted.toString());
+  await page.done();
 });
 
 // --- The step views ---------------------------------------------------------------------------

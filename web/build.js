@@ -9,8 +9,9 @@
 //                 [--mistakes mistakes.json]
 //
 // With --mistakes, the page holds the classic mistakes that the list names, and the one module
-// that runs them.  esbuild is found as node finds modules (NODE_PATH: the build tree's npm
-// folder, where the page's build installs web/package-lock.json).
+// that runs them.  esbuild, and the CodeMirror packages it bundles, are found as node finds
+// modules (NODE_PATH: the build tree's npm folder, where the page's build installs
+// web/package-lock.json).
 'use strict';
 
 const crypto = require('crypto');
@@ -80,6 +81,7 @@ async function pageScript(modules) {
     charset: 'utf8',
     write: false,
     logLevel: 'warning',
+    nodePaths: (process.env.NODE_PATH || '').split(path.delimiter).filter(Boolean),
     plugins: [programModules(modules)],
   });
   if (built.warnings.length > 0)

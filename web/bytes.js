@@ -1,11 +1,10 @@
 // bytes.js: the files' bytes: base64 and base64url, UTF-8 as the decoder reads it, and a file's
-// bytes as the text a text box can hold, with what editing them as text would change
+// bytes as the text its editor holds, every byte kept
 
 // The text codecs: UTF-8 out, and in as the standard decoder reads it (with the bytes of a BOM
-// kept as a character), or strictly, failing on what is not UTF-8
+// kept as a character)
 export const utf8 = new TextEncoder();
 export const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
-const strict = new TextDecoder('utf-8', { ignoreBOM: true, fatal: true });
 
 // fromBase64: the bytes of base64 text
 export function fromBase64(text) {
@@ -127,60 +126,30 @@ function leadOf(b) {
   return [0, 0, 0];
 }
 
-// --- A file as text ---------------------------------------------------------------------
+// --- A file in its editor ---------------------------------------------------------------
+
+// Where the characters that stand for bytes that are not UTF-8 start: byte B is U+EF00 + B
+// (U+EF80 to U+EFFF, in Unicode's private use area)
+export const STAND_INS = 0xef00;
+const standIns = (bytes) => String.fromCharCode(...Array.from(bytes, (b) => STAND_INS + b));
 
 // hasCrlf: whether the bytes hold a CR LF
 export function hasCrlf(bytes) {
   return bytes.some((b, i) => b === 13 && bytes[i + 1] === 10);
 }
 
-// textOf: the text a text box shows for bytes whose line ends are CR LF (crlf) or LF, or null
-// when a text box can't hold them byte for byte
-export function textOf(bytes, crlf) {
-  let text;
-  try {
-    text = strict.decode(bytes);
-  } catch (e) {
-    return null;
-  }
-  if (text.includes('\0'))
-    return null;
-  if (!crlf)
-    return text.includes('\r') ? null : text;
-  const lines = text.replace(/\r\n/g, '\n');
-  return /[\r]/.test(lines) || lines.split('\n').length !== text.split('\r\n').length ? null : lines;
+// docOf: the text an editor holds for bytes: their UTF-8 as it is, CRs and NULs included, and
+// each byte that is not UTF-8 as its stand-in; a character U+EF80 to U+EFFF of the file becomes
+// the stand-ins of its three bytes, so that every text goes back to its own bytes
+export function docOf(bytes) {
+  let text = '';
+  for (const piece of utf8Pieces(bytes))
+    text += piece.bad ? standIns(piece.bad) : piece.text.replace(/[\uef80-\uefff]/g, (c) => standIns(utf8.encode(c)));
+  return text;
 }
 
-// bytesOf: the bytes of a text box's text, each line end as CR LF (crlf) or LF
-export function bytesOf(text, crlf) {
-  return utf8.encode(crlf ? text.replace(/\n/g, '\r\n') : text);
-}
-
-// editableText: the text that editing bytes a text box can't hold starts from
-export function editableText(bytes, crlf) {
-  const text = decoder.decode(bytes).replace(/\0/g, '');
-  return crlf ? text.replace(/\r\n/g, '\n').replace(/\r/g, '\n') : text.replace(/\r\n?/g, '\n');
-}
-
-// editingChanges: what editing bytes as text changes in them, one sentence a kind of byte
-export function editingChanges(bytes, crlf) {
-  const count = (test) => bytes.reduce((n, b, i) => n + (test(b, i) ? 1 : 0), 0);
-  const bad = utf8Pieces(bytes).filter((piece) => piece.bad).length;
-  const nul = count((b) => b === 0);
-  const loneCr = count((b, i) => b === 13 && bytes[i + 1] !== 10);
-  const bareLf = crlf ? count((b, i) => b === 10 && bytes[i - 1] !== 13) : 0;
-  const crlfs = crlf ? 0 : count((b, i) => b === 13 && bytes[i + 1] === 10);
-  const changes = [];
-  const times = (n, one, many) => `${n} ${n === 1 ? one : many}`;
-  if (bad > 0)
-    changes.push(`${times(bad, 'sequence of bytes that is not UTF-8 becomes', 'sequences of bytes that are not UTF-8 become')} U+FFFD (the bytes EF BF BD).`);
-  if (nul > 0)
-    changes.push(`${times(nul, 'NUL byte is', 'NUL bytes are')} dropped.`);
-  if (loneCr > 0)
-    changes.push(`${times(loneCr, 'CR that is not before an LF becomes a line end', 'CRs that are not before an LF become line ends')} (${crlf ? 'CR LF' : 'LF'}).`);
-  if (bareLf > 0)
-    changes.push(`${times(bareLf, 'line end of an LF alone becomes', 'line ends of an LF alone become')} CR LF.`);
-  if (crlfs > 0)
-    changes.push(`${times(crlfs, 'CR LF line end becomes', 'CR LF line ends become')} LF.`);
-  return changes;
+// bytesOfDoc: the bytes of an editor's text: each stand-in as its byte, the rest in UTF-8
+export function bytesOfDoc(text) {
+  return joinBytes(...text.split(/([\uef80-\uefff]+)/).map((part, i) =>
+    (i % 2 === 1 ? Uint8Array.from(part, (c) => c.charCodeAt(0) - STAND_INS) : utf8.encode(part))));
 }

@@ -22,7 +22,7 @@ export function chooseMistakesBy(given) {
   choose = given;
 }
 
-// A ready-made case for each message the README can't show, and for bytes a text box can't hold
+// A ready-made case for each message the README can't show, and for bytes that are not UTF-8
 const MORE_CASES = [
   { label: 'f_str_in.txt missing', file: 'f_str_in.txt', missing: true },
   { label: 'f_array_in.txt with 101 words', file: 'f_array_in.txt',

@@ -1,38 +1,121 @@
-// editors.js: the files on screen: an editor for each, a text box or a view of its bytes with
-// the file's tools, what is typed into it read back as the file's bytes, and whatever replaces
-// the files, with one step back (Undo)
+// editors.js: the files on screen: an editor for each (CodeMirror), with the file's tools, what
+// is typed into it read back as the file's bytes, every byte kept, and whatever replaces the
+// files, with one step back (Undo)
 
-import { bytesOf, editableText, editingChanges, joinBytes, textOf } from './bytes.js';
+import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
+import { Compartment, EditorSelection, EditorState } from '@codemirror/state';
+import { EditorView, keymap } from '@codemirror/view';
+import { bytesOfDoc, docOf } from './bytes.js';
 import { busy } from './busy.js';
 import { element } from './dom.js';
 import { files, sameFiles, setFile, setLinkWork } from './files.js';
-import { appendBytes, appendText, marking } from './marks.js';
+import { marking } from './marks.js';
 import { forget, noticePlace, say } from './notices.js';
 import { changed, forgetRun } from './run.js';
+import { textMarks } from './textmarks.js';
 import { counted } from './words.js';
 
 // The editors, one for each file, made by the page's start (app.js) in the sections of the files' readers
 export const editors = [];
 
-// How long typing in a text box of more than BIG characters must pause before the files are
-// read from the text boxes, marked, kept and run: until then each key only changes its text
-// box.  A smaller file is read and run after every key.
+// How long typing in a file of more than BIG characters must pause before the files are read
+// from the editors, kept and run: until then each key only changes its editor.  A smaller file
+// is read and run after every key.
 const PAUSE = 200;
 const BIG = 100 * 1000;
 let pause = null;  // the timer that waits for the pause
-// Lines above and below the visible ones that a text box's whitespace markers cover
-const MARGIN = 30;
 
-// makeEditor: what shows one file, put into place: its name, a text box or a view of its bytes,
-// and its tools
+// The editors' look.  Each editor stands in a shadow root of its own, where CodeMirror's styles
+// go in as adopted style sheets, which the page's Content-Security-Policy (its one style allowed
+// by its hash) does not govern, as it would a <style> element; the page's style does not reach
+// in there, its colours (custom properties) do.
+const theme = EditorView.theme({
+  '&': { maxHeight: '258px', border: '1px solid var(--line)', borderRadius: '4px', background: '#fff', color: 'var(--ink)' },
+  '&.cm-focused': { outline: '3px solid var(--accent)', outlineOffset: '1px' },
+  '&.cm-missing': { background: 'repeating-linear-gradient(135deg, #f4f4f1 0 8px, #ebebe6 8px 16px)', color: '#595959' },
+  '.cm-scroller': { overflow: 'auto', minHeight: '70px', fontFamily: 'var(--mono)', fontSize: '14px', lineHeight: '1.45' },
+  '.cm-content': { padding: '0.35rem 0' },
+  '.cm-line': { padding: '0 0.45rem' },
+  '.cm-mark': { padding: '0 0.15em', margin: '0 0.05em', borderRadius: '2px', background: '#ffe9a8', color: '#6b3a00',
+    fontSize: '0.72em', fontWeight: 'bold', verticalAlign: '0.1em' },
+  '.cm-mark-byte': { background: '#fbe0dd', color: '#8c1d12' },
+  '.cm-mark-lf': { background: 'transparent', color: 'var(--marker)' },
+  '.cm-mark-tab': { backgroundImage: 'linear-gradient(var(--marker), var(--marker))', backgroundSize: 'calc(100% - 4px) 1px',
+    backgroundPosition: '2px 60%', backgroundRepeat: 'no-repeat' },
+  '.cm-mark-blank': { backgroundImage: 'radial-gradient(circle at center, var(--marker) 0 1.2px, transparent 1.7px)' },
+});
+
+// outOfCrLf: no cursor rests between a CR and its LF, where a key would split them: one that a
+// change or a step of one character forward put there goes past the LF, any other (End, a step
+// back, a click) before the CR
+const outOfCrLf = EditorState.transactionFilter.of((tr) => {
+  const doc = tr.newDoc;
+  const split = (at) => at > 0 && at < doc.length && doc.sliceString(at - 1, at + 1) === '\r\n';
+  if (!tr.selection || !tr.selection.ranges.some((range) => split(range.head)))
+    return tr;
+  const before = tr.startState.selection.ranges;
+  const ranges = tr.selection.ranges.map((range, i) => {
+    if (!split(range.head))
+      return range;
+    const was = before[i] ? before[i].head : range.head;
+    const head = tr.docChanged || was === range.head - 1 ? range.head + 1 : range.head - 1;
+    return range.empty ? EditorSelection.cursor(head) : EditorSelection.range(range.anchor, head);
+  });
+  return [tr, { selection: EditorSelection.create(ranges, tr.selection.mainIndex), sequential: true }];
+});
+
+// deleteLineEnd: Backspace just after a CR LF (by -1), or Delete just before one (by 1), takes
+// the whole line end
+function deleteLineEnd(by) {
+  return (view) => {
+    const { selection } = view.state;
+    const from = by < 0 ? selection.main.head - 2 : selection.main.head;
+    if (selection.ranges.length > 1 || !selection.main.empty || from < 0 || view.state.sliceDoc(from, from + 2) !== '\r\n')
+      return false;
+    view.dispatch({ changes: { from, to: from + 2 }, scrollIntoView: true, userEvent: by < 0 ? 'delete.backward' : 'delete.forward' });
+    return true;
+  };
+}
+
+// stateOf: what an editor holds for text: the text, its line feeds its only line breaks so that
+// CRs stay characters of it, its own undo history, the keys (Enter puts in the file's own line
+// end; Tab is left to move the focus), its marks and whether the file is missing
+function stateOf(editor, text) {
+  const { file } = editor;
+  return EditorState.create({
+    doc: text,
+    extensions: [
+      EditorState.lineSeparator.of('\n'),
+      EditorState.tabSize.of(8),
+      EditorView.contentAttributes.of({ 'aria-label': file.name, spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off' }),
+      history(),
+      keymap.of([
+        { key: 'Enter', run: () => insert(editor, file.crlf ? '\r\n' : '\n') },
+        { key: 'Backspace', run: deleteLineEnd(-1) },
+        { key: 'Delete', run: deleteLineEnd(1) },
+        ...historyKeymap,
+        ...defaultKeymap,
+      ]),
+      outOfCrLf,
+      editor.marks.of(textMarks(marking())),
+      editor.locked.of(lockedFor(file.missing)),
+      theme,
+      EditorView.updateListener.of((update) => {
+        if (update.docChanged)
+          typed(editor);
+      }),
+    ],
+  });
+}
+
+// lockedFor: an editor whose file is missing takes no keys and looks it
+function lockedFor(missing) {
+  return missing ? [EditorView.editable.of(false), EditorState.readOnly.of(true), EditorView.editorAttributes.of({ class: 'cm-missing' })] : [];
+}
+
+// makeEditor: what shows one file, put into place: its name, its editor and its tools
 export function makeEditor(file, index, place) {
-  const id = `file-${index}`;
-  const textarea = element('textarea', { id, spellcheck: 'false', wrap: 'off', autocomplete: 'off' });
-  const mirror = element('pre', { class: 'mirror', 'aria-hidden': 'true' });
-  const bytesView = element('pre', { class: 'bytes', tabindex: '0', role: 'textbox', 'aria-readonly': 'true',
-    'aria-label': `The bytes of ${file.name}` });
-  const edit = element('button', { type: 'button' }, 'Edit as text');
-  const note = element('div', { class: 'note' });
+  const host = element('div', { class: 'editor' });
   const said = noticePlace();
   const missing = element('input', { type: 'checkbox', 'aria-label': `${file.name} is missing` });
   const lineEnds = element('select', { 'aria-label': `Line ends of ${file.name}` },
@@ -48,34 +131,20 @@ export function makeEditor(file, index, place) {
   const download = element('button', { type: 'button', 'aria-label': `Download ${file.name}` }, 'Download');
   const section = element('div', { class: 'file' },
     element('div', { class: 'file-head' },
-      element('label', { for: id, class: 'name' }, file.name),
+      element('span', { class: 'name' }, file.name),
       element('span', { class: 'reader' }, `read by ${file.reader}`)),
-    element('div', { class: 'editor' }, mirror, textarea),
-    bytesView,
+    host,
     element('div', { class: 'tools' },
       element('label', { class: 'switch' }, missing, 'missing'),
       element('label', { class: 'switch' }, 'line ends ', lineEnds),
       element('span', { class: 'inserts' }, 'insert ', ...inserts),
       load, picker, download),
-    said, note);
-  const editor = { file, section, textarea, mirror, bytesView, note, edit, missing, lineEnds, inserts, download,
-    unread: false, lines: null, shownLines: null };
+    said);
+  const editor = { file, section, missing, lineEnds, inserts, download, unread: false,
+    marks: new Compartment(), locked: new Compartment() };
+  const root = host.attachShadow({ mode: 'open' });
+  editor.view = new EditorView({ state: stateOf(editor, docOf(file.bytes)), root, parent: root });
 
-  textarea.addEventListener('input', () => typed(editor));
-  textarea.addEventListener('scroll', () => {
-    const [first, last] = visibleLines(editor);
-    if (!editor.unread && editor.shownLines && (first < editor.shownLines[0] || last > editor.shownLines[1]))
-      showMirror(editor);
-    mirror.scrollTop = textarea.scrollTop;
-    mirror.scrollLeft = textarea.scrollLeft;
-  });
-  edit.addEventListener('click', () => {
-    syncEditors();
-    file.bytes = bytesOf(editableText(file.bytes, file.crlf), file.crlf);
-    showFile(editor);
-    textarea.focus();
-    changed();
-  });
   missing.addEventListener('change', () => {
     syncEditors();
     file.missing = missing.checked;
@@ -84,10 +153,8 @@ export function makeEditor(file, index, place) {
   });
   lineEnds.addEventListener('change', () => {
     syncEditors();
-    const text = textOf(file.bytes, file.crlf);
     file.crlf = lineEnds.value === 'crlf';
-    if (text !== null)
-      file.bytes = bytesOf(text, file.crlf);
+    file.bytes = bytesOfDoc(docOf(file.bytes).replace(/\r?\n/g, file.crlf ? '\r\n' : '\n'));
     showFile(editor);
     changed();
   });
@@ -109,68 +176,32 @@ export function makeEditor(file, index, place) {
   return editor;
 }
 
-// showFile: shows a file as it is now: in its text box when one can hold its bytes, else as a
-// view of its bytes with what editing it as text would change
+// showFile: shows a file as it is now, in its editor, which starts a new undo history when its
+// text changes
 export function showFile(editor) {
-  const { file, textarea, bytesView, note } = editor;
-  const text = textOf(file.bytes, file.crlf);
+  const { file, view } = editor;
   editor.section.classList.toggle('is-missing', file.missing);
-  editor.section.classList.toggle('as-bytes', text === null);
   editor.missing.checked = file.missing;
   editor.lineEnds.value = file.crlf ? 'crlf' : 'lf';
-  textarea.disabled = file.missing;
   editor.download.disabled = file.missing;
   for (const button of editor.inserts)
-    button.disabled = file.missing || text === null;
-  note.textContent = '';
-  if (text === null) {
-    bytesView.textContent = '';
-    appendBytes(bytesView, file.bytes);
-    note.append(element('p', {}, 'A text box can\'t hold this file byte for byte, so it is shown as its bytes. ' +
-      'Editing it as text changes it:'), element('ul', {}, ...editingChanges(file.bytes, file.crlf)
-      .map((change) => element('li', {}, change))), editor.edit);
-    return;
-  }
-  if (textarea.value !== text) {
-    textarea.value = text;
-    editor.lines = null;
-  }
+    button.disabled = file.missing;
+  const text = docOf(file.bytes);
+  if (view.state.doc.toString() !== text)
+    view.setState(stateOf(editor, text));
+  view.dispatch({ effects: editor.locked.reconfigure(lockedFor(file.missing)) });
   editor.unread = false;
-  textarea.rows = Math.min(12, Math.max(3, (editor.lines || (editor.lines = text.split('\n'))).length));
-  showMirror(editor);
 }
 
-// showMirror: the markers of the text box's whitespace, in the layer under it: those of the
-// lines in view and MARGIN lines around them, the lines above them left blank
-export function showMirror(editor) {
-  const { mirror, textarea } = editor;
-  if (!editor.lines)
-    editor.lines = textarea.value.split('\n');
-  const [first, last] = visibleLines(editor);
-  const from = Math.max(0, first - MARGIN);
-  const to = Math.min(editor.lines.length, last + MARGIN);
-  mirror.textContent = '\n'.repeat(from);
-  appendText(mirror, editor.lines.slice(from, to).join('\n') + (to < editor.lines.length ? '\n' : ''), editor.file.crlf, marking());
-  editor.shownLines = [from, to];
-  mirror.style.visibility = '';
-  mirror.scrollTop = textarea.scrollTop;
-  mirror.scrollLeft = textarea.scrollLeft;
+// showMarks: the editor's marks as the whitespace switch says
+export function showMarks(editor) {
+  editor.view.dispatch({ effects: editor.marks.reconfigure(textMarks(marking())) });
 }
 
-// visibleLines: the first and the last line that the text box shows
-function visibleLines(editor) {
-  const height = parseFloat(getComputedStyle(editor.textarea).lineHeight) || 20;
-  const first = Math.floor(editor.textarea.scrollTop / height);
-  return [first, first + Math.ceil(editor.textarea.clientHeight / height) + 1];
-}
-
-// typed: after a key in a text box: what spoke of the files and the shown run go at once; the
-// file's bytes, its markers, the address and the run follow when typing pauses (at once for a
-// small file)
+// typed: after a change in an editor: what spoke of the files and the shown run go at once; the
+// file's bytes, the address and the run follow when typing pauses (at once for a small file)
 function typed(editor) {
   editor.unread = true;
-  editor.lines = null;
-  editor.mirror.style.visibility = 'hidden';  // its markers would stand where the text was
   forget('files');
   forgetRun();
   clearTimeout(pause);
@@ -178,45 +209,24 @@ function typed(editor) {
     busy('typing', false);
     syncEditors();
     changed();
-  }, editor.textarea.textLength > BIG ? PAUSE : 0);
+  }, editor.view.state.doc.length > BIG ? PAUSE : 0);
   busy('typing', true);
 }
 
-// syncEditors: each file whose text box was typed into since, its bytes read from that box
+// syncEditors: each file whose editor was typed into since, its bytes read from that editor
 function syncEditors() {
   for (const editor of editors.filter((e) => e.unread)) {
     editor.unread = false;
-    editor.file.bytes = bytesOf(editor.textarea.value, editor.file.crlf);
-    showMirror(editor);
+    editor.file.bytes = bytesOfDoc(editor.view.state.doc.toString());
   }
 }
 
-// insert: puts byte at the text box's cursor; a CR that no text box can hold there turns the
-// file into a view of its bytes
-function insert(editor, byte) {
-  const { file, textarea } = editor;
-  const start = textarea.selectionStart;
-  const end = textarea.selectionEnd;
-  if (byte !== '\r') {
-    textarea.setRangeText(byte, start, end, 'end');
-    textarea.focus();
-    textarea.dispatchEvent(new Event('input'));
-    return;
-  }
-  const bytes = joinBytes(bytesOf(textarea.value.slice(0, start), file.crlf), [13],
-    bytesOf(textarea.value.slice(end), file.crlf));
-  syncEditors();
-  file.bytes = bytes;
-  if (textOf(bytes, file.crlf) === null && textOf(bytes, !file.crlf) !== null)
-    file.crlf = !file.crlf;
-  showFile(editor);
-  if (textOf(bytes, file.crlf) === null) {
-    editor.bytesView.focus();
-  } else {
-    textarea.focus();
-    textarea.setSelectionRange(start, start);
-  }
-  changed();
+// insert: text in place of the editor's selection, the cursor after it, as if typed
+function insert(editor, text) {
+  const { view } = editor;
+  view.dispatch(view.state.replaceSelection(text), { scrollIntoView: true, userEvent: 'input' });
+  view.focus();
+  return true;
 }
 
 // save: downloads the file's bytes under its name

@@ -1,11 +1,11 @@
 // files.js: the five input files, kept as bytes, in the order the program reads them, each with
-// its sample and the line end its text box stands for, and the link they were opened from
+// its sample, the line end that Enter puts into its editor, and the link they were opened from
 
 import { fromBase64, hasCrlf, sameBytes } from './bytes.js';
 import { DATA } from './data.js';
 
-// The files: name, reader, sample bytes, bytes now, missing or not, and the line end its text
-// box stands for (CR LF or LF)
+// The files: name, reader, sample bytes, bytes now, missing or not, and the line end that its
+// editor's Enter puts in (CR LF or LF)
 export const files = DATA.files.map((f) => ({
   name: f.name,
   reader: f.reader,

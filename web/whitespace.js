@@ -2,7 +2,7 @@
 // of the files, the transcript and the mistakes' runs are marked; each is shown again when the
 // switch changes
 
-import { editors, showMirror } from './editors.js';
+import { editors, showMarks } from './editors.js';
 import { marking } from './marks.js';
 import { showMistakesAgain } from './mistakes.js';
 import { show, shownRun } from './transcript.js';
@@ -10,7 +10,7 @@ import { show, shownRun } from './transcript.js';
 // showWhitespace: the whitespace marked, or not, as the switch says, in the files and the runs
 export function showWhitespace() {
   document.body.classList.toggle('show-whitespace', marking());
-  editors.forEach(showMirror);
+  editors.forEach(showMarks);
   if (shownRun())
     show(shownRun());
   showMistakesAgain();

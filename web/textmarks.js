@@ -1,0 +1,138 @@
+// textmarks.js: the marks that the files' editors draw over their text: each control
+// character, CR, tab, byte order mark, no-break space, zero-width character and byte that is not
+// UTF-8 as a mark of its own, titled with its name; with the whitespace view, each blank and line
+// end too.  The text itself stays as it is.
+
+import { Decoration, MatchDecorator, ViewPlugin, WidgetType } from '@codemirror/view';
+import { STAND_INS } from './bytes.js';
+
+// The ASCII control characters' abbreviations, by their codes, and the long names of those a
+// learner meets
+const ABBREVIATIONS = ('NUL SOH STX ETX EOT ENQ ACK BEL BS TAB LF VT FF CR SO SI DLE DC1 DC2 DC3 DC4 NAK SYN ETB ' +
+  'CAN EM SUB ESC FS GS RS US').split(' ');
+const NAMES = {
+  0x00: 'null', 0x07: 'bell', 0x08: 'backspace', 0x09: 'tab', 0x0b: 'vertical tab', 0x0c: 'form feed',
+  0x0d: 'carriage return', 0x1b: 'escape',
+};
+// The characters beyond ASCII that the marks name: abbreviation and name
+const WIDE = {
+  0x7f: ['DEL', 'delete'], 0xa0: ['NBSP', 'no-break space'], 0xad: ['SHY', 'soft hyphen'],
+  0x200b: ['ZWSP', 'zero-width space'], 0x200c: ['ZWNJ', 'zero-width non-joiner'], 0x200d: ['ZWJ', 'zero-width joiner'],
+  0x200e: ['LRM', 'left-to-right mark'], 0x200f: ['RLM', 'right-to-left mark'], 0x2028: ['LS', 'line separator'],
+  0x2029: ['PS', 'paragraph separator'], 0x2060: ['WJ', 'word joiner'], 0xfeff: ['BOM', 'byte order mark'],
+};
+// What is marked: the controls but tab and line feed, DEL and C1, the characters of WIDE, the
+// invisible format characters, and the stand-ins of bytes that are not UTF-8
+const MARKED = /[\x00-\x08\x0b-\x1f\x7f-\x9f\xa0\xad\u200b-\u200f\u2028-\u202e\u2060-\u2064\u2066-\u2069\ufeff\uef80-\uefff]/g;
+
+// markOf: what the mark of a character shows (label) and its title (its name, and its code)
+function markOf(code) {
+  const hex = (n, width) => n.toString(16).toUpperCase().padStart(width, '0');
+  if (code >= STAND_INS && code <= STAND_INS + 0xff)
+    return { label: hex(code - STAND_INS, 2), title: `byte ${hex(code - STAND_INS, 2)}, not UTF-8` };
+  if (code < 0x20)
+    return { label: ABBREVIATIONS[code], title: `${NAMES[code] || 'control character'} (${ABBREVIATIONS[code]}, ${hex(code, 2)})` };
+  if (WIDE[code])
+    return { label: WIDE[code][0], title: `${WIDE[code][1]} (${code < 0x100 ? hex(code, 2) : `U+${hex(code, 4)}`})` };
+  return { label: `U+${hex(code, 4)}`, title: `control character U+${hex(code, 4)}` };
+}
+
+// Mark: a character shown as its mark, with its name as the title
+class Mark extends WidgetType {
+  constructor(code) {
+    super();
+    this.code = code;
+  }
+
+  eq(other) {
+    return other.code === this.code;
+  }
+
+  toDOM() {
+    const { label, title } = markOf(this.code);
+    const span = document.createElement('span');
+    span.className = this.code >= STAND_INS ? 'cm-mark cm-mark-byte' : 'cm-mark';
+    span.textContent = label;
+    span.title = title;
+    span.setAttribute('aria-label', title);
+    return span;
+  }
+
+  ignoreEvent() {
+    return false;
+  }
+}
+
+// LineEnd: the mark after a line's text where its line feed is
+class LineEnd extends WidgetType {
+  eq() {
+    return true;
+  }
+
+  toDOM() {
+    const span = document.createElement('span');
+    span.className = 'cm-mark cm-mark-lf';
+    span.textContent = 'LF';
+    span.title = 'line feed (LF, 0A): the line ends';
+    return span;
+  }
+}
+
+const TAB = Decoration.mark({ class: 'cm-mark-tab', attributes: { title: 'tab (TAB, 09)' } });
+const BLANK = Decoration.mark({ class: 'cm-mark-blank', attributes: { title: 'blank (20)' } });
+const LINE_END = Decoration.widget({ widget: new LineEnd(), side: 1 });
+const marks = new Map();
+
+// decorating: the view plugin that draws decorator's marks over the lines in view
+function decorating(decorator) {
+  return ViewPlugin.define((view) => ({
+    decorations: decorator.createDeco(view),
+    update(update) {
+      this.decorations = decorator.updateDeco(update, this.decorations);
+    },
+  }), { decorations: (plugin) => plugin.decorations });
+}
+
+// lineEnds: the view plugin that marks the end of each line in view but the last
+const lineEnds = ViewPlugin.define((view) => {
+  const marked = (v) => {
+    const ends = [];
+    for (const { from, to } of v.visibleRanges)
+      for (let line = v.state.doc.lineAt(from); ; line = v.state.doc.line(line.number + 1)) {
+        if (line.number < v.state.doc.lines)
+          ends.push(LINE_END.range(line.to));
+        if (line.to >= to || line.number >= v.state.doc.lines)
+          break;
+      }
+    return Decoration.set(ends);
+  };
+  return {
+    decorations: marked(view),
+    update(update) {
+      if (update.docChanged || update.viewportChanged)
+        this.decorations = marked(update.view);
+    },
+  };
+}, { decorations: (plugin) => plugin.decorations });
+
+// The marks every editor draws: each character of MARKED as its mark, and each tab
+const always = [
+  decorating(new MatchDecorator({
+    regexp: MARKED,
+    decoration: (found) => {
+      const code = found[0].charCodeAt(0);
+      if (!marks.has(code))
+        marks.set(code, Decoration.replace({ widget: new Mark(code) }));
+      return marks.get(code);
+    },
+  })),
+  decorating(new MatchDecorator({ regexp: /\t/g, decoration: TAB })),
+];
+
+// The marks of the whitespace view, added to those: each blank and each line end
+const whitespace = [decorating(new MatchDecorator({ regexp: / /g, decoration: BLANK })), lineEnds];
+
+// textMarks: the editor's marks, those of the whitespace view with all
+export function textMarks(all) {
+  return all ? [always, whitespace] : always;
+}
