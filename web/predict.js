@@ -14,9 +14,10 @@ import { snapshot } from './editors.js';
 import { files, sameFiles } from './files.js';
 import { addLinkExtra } from './links.js';
 import { parts } from './parts.js';
+import { STATE_BITS } from './readmodel.js';
 import { keep } from './saving.js';
 import {
-  STATE_BITS, addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, openSteps,
+  addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, openSteps,
   placeMark, readsInRun, runFiles, shownStep, stepTo, stepViewOf, viewName,
 } from './stepview.js';
 import { holdPartsBy, show, shownRun } from './transcript.js';
