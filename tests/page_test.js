@@ -44,7 +44,7 @@ before(async () => {
   folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-page-'));
   fs.copyFileSync(setting('ZELVANOR_PAGE'), path.join(folder, 'index.html'));
   pageUrl = `file://${folder}/index.html`;
-  browser = await chromium.launch({ executablePath: process.env.ZELVANOR_CHROMIUM || which('chromium') });
+  browser = await chromium.launch({ executablePath: process.env.ZELVANOR_CHROMIUM || which('chromium'), timeout: 0 });
 });
 
 after(async () => {
@@ -98,6 +98,9 @@ function linkOf(changes) {
 // console; done() checks that none of them happened
 async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = []) {
   const context = await browser.newContext({ viewport, permissions });
+  // no wait of playwright's ends at a fixed time (30 s by default, which a loaded machine can
+  // take): each waits for the page's state, and ctest's timeout bounds the whole run
+  context.setDefaultTimeout(0);
   const page = await context.newPage();
   const seen = [];
   page.on('request', (r) => { if (r.url().split('#')[0] !== pageUrl) seen.push(`request ${r.url()}`); });

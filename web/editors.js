@@ -4,7 +4,7 @@
 
 import { bytesOf, editableText, editingChanges, joinBytes, textOf } from './bytes.js';
 import { busy } from './busy.js';
-import { element } from './dom.js';
+import { download, element } from './dom.js';
 import { files, sameFiles, setFile } from './files.js';
 import { appendBytes, appendText, marking } from './marks.js';
 import { forget, noticePlace, say } from './notices.js';
@@ -221,10 +221,7 @@ function insert(editor, byte) {
 
 // save: downloads the file's bytes under its name
 function save(file) {
-  const url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
-  const link = element('a', { href: url, download: file.name });
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  download(file.bytes, file.name, 'application/octet-stream');
 }
 
 // snapshot: the files as they are now, typed text included

@@ -8,7 +8,7 @@
 
 import { hex, utf8, utf8Pieces } from './bytes.js';
 import { DATA } from './data.js';
-import { $, element } from './dom.js';
+import { $, download, element } from './dom.js';
 import { appendBytes } from './marks.js';
 import { parts } from './parts.js';
 import {
@@ -64,9 +64,7 @@ export function parsedSteps(reader, steps = runSteps) {
 
 // downloadSteps: the run's steps file, byte for byte as the program wrote it
 function downloadSteps() {
-  const url = URL.createObjectURL(new Blob([runSteps.bytes], { type: 'application/x-ndjson' }));
-  element('a', { href: url, download: 'steps.jsonl' }).click();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  download(runSteps.bytes, 'steps.jsonl', 'application/x-ndjson');
 }
 
 // --- The source ------------------------------------------------------------------------------
