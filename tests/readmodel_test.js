@@ -76,9 +76,30 @@ const CASES = [
     reader: 'getArraysFromFileNM', file: '2 2\na b c\nd\n', read: 7,
     shows: { taken: [10, 11], stored: { 'getArraysFromFileNM:N': '2', 'readLine:line': '“ 2”', 'countFromText:count': '2',
       'arr[0][0]': 'a', 'arr[0][1]': 'b', 'arr[1][0]': 'c', 'arr[1][1]': 'd' } } },
+  { name: 'a count read with >> stands in its variable as read',
+    reader: 'getArraysFromFileNM', file: '2 3\r\nab cd\r\nef\r\n', read: 1,
+    shows: { says: 'Line 198: in >> N, on the file, from byte 0 to 1. It stored 2 in N. After it: the stream is good.',
+      stored: { 'getArraysFromFileNM:N': '2' } } },
+  { name: 'the rest of line 1 with its CR: the CR named in what getline stored, and dropped by readLine',
+    reader: 'getArraysFromFileNM', file: '2 3\r\nab cd\r\nef\r\n', read: 2,
+    shows: { taken: [1, 4], skipped: [4, 5],
+      says: 'Line 98: getline(in, line), on the file, from byte 1 to 5. It stored the line, “ 3CR” (3 bytes), and took ' +
+        'its line end without storing it. Then readLine drops the CR before the line end: line holds “ 3” (2 bytes) from ' +
+        'here on. After it: the stream is good.',
+      stored: { 'getArraysFromFileNM:N': '2', 'readLine:line': '“ 3”' } } },
+  { name: 'the column count read from a string stream over that line less its CR',
+    reader: 'getArraysFromFileNM', file: '2 3\r\nab cd\r\nef\r\n', read: 3,
+    shows: { position: 3, bits: 'eof', stream: 'number holds “ 3|” (in countFromText), at byte 2 of 2 bytes',
+      says: 'Line 117: number >> count, on the string stream number, from byte 1 to 3. It skipped a blank. It stored 3 ' +
+        'in count. After it: eof is set, fail is not: the stream still tests true, and its next read will fail. This ' +
+        'read turned eof on.',
+      stored: { 'readLine:line': '“ 3”', 'countFromText:count': '3' } } },
   { name: 'fewer rows than declared: N is handed back lowered, and said so after the last read',
     reader: 'getArraysFromFileNM', file: '2 3\r\nab cd\r\nef\r\n', read: 7,
-    shows: { count: 'read 7 of 7', bits: 'eof fail',
+    shows: { count: 'read 7 of 7', bits: 'eof fail', stream: 'number holds “ 3|” (in countFromText), at byte 2 of 2 bytes',
+      says: 'Line 214: in >> arr[i][j], on the file, from byte 14 to 16. It skipped a CR and a line end. It found no ' +
+        'word: it stored nothing, arr[1][0] keeps what it held, and the read failed. After it: eof and fail are set: ' +
+        'the stream tests false. This read turned eof and fail on.',
       stored: { 'getArraysFromFileNM:N': '1', 'readLine:line': '“ 3”', 'arr[0][0]': 'ab', 'arr[0][1]': 'cd',
         'arr[0][2]': 'ef', 'arr[1][0]': '' },
       handed: 'After its last read, getArraysFromFileNM hands back N = 1 (it read 2 into N, and lowered it after its ' +
