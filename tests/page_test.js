@@ -637,14 +637,17 @@ const BAD_LINKS = [
   ['f_str_in.txt=cGVhcg&', /is not the name of one of the five files/],
   ['https://example.org/index.html', /not the name of one of the five files/],
   ['https://example.org/index.html#f_str_in.txt=cGVhcg#', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg&predict=getArrayFromFil', /“getArrayFromFil” is not the name of one of the five readers/],
   ['predict=', /“” is not the name of one of the five readers/],
-  ['predict=getArrayFromFile&predict=getArrayFromFile', /predict is named twice/],
   ['predict', /predict has no “=” and a value after it/],
   ['mistake=eof_loops', /“eof_loops” is not the name of one of the mistakes/],
   ['mistake=', /“” is not the name of one of the mistakes/],
   ['f_str_in.txt=cGVhcg&mistake', /mistake has no “=” and a value after it/],
-  ['mistake=eof_loop&mistake=no_clear', /mistake is named twice/],
+  ['#', /there is nothing after its #/],
+  ['toString=x', /nothing in it can be used: “toString” is not the name of one of the five files/],
+  ['constructor=x&__proto__=y', /“constructor” is not the name .*; “__proto__” is not the name/],
+  ['read=4', /nothing in it can be used: read=4: it names the read that a step view opens at, and no view= or predict=/],
+  ['view=getArrayFromFil&read=2', /view=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
+  ['f_str_in.txt=cGVhcg&view', /view has no “=” and a value after it/],
 ];
 
 test('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
@@ -1832,5 +1835,247 @@ test('Predict first holds back a chosen mistake\'s summary in its section\'s lis
   await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
   await shownMistake(page).getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
   assert.equal(await item.textContent(), `count_believed: ${summaryOf('count_believed')}. Run count_believed beside it`);
+  await page.done();
+});
+
+// --- Links to a read, and links that open what they can -------------------------------------------
+
+// Links that open their files and leave out what the page can't use: what each holds, the files it
+// opens, and what its notice says of what it left out
+const LEFT_OUT_LINKS = [
+  ['toString=x&f_str_in.txt=cGVhcg', { 'f_str_in.txt': 'pear' }, /^[^;]*“toString” is not the name of one of the five files/],
+  ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, /“hasOwnProperty” is not the name/],
+  ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, /“constructor” is not the name .*; “valueOf” is not/],
+  ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, /“__proto__” is not the name/],
+  ['f_str_in.txt=cGVhcg&task=3&lang=hu', { 'f_str_in.txt': 'pear' }, /“task” is not the name .*; “lang” is not the name/],
+  ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' },
+    /predict=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
+  ['f_str_in.txt=cGVhcg&mistake=constructor', { 'f_str_in.txt': 'pear' }, /mistake=constructor: “constructor” is not the name of one of the mistakes/],
+  ['f_str_in.txt=YQ&view=toString', { 'f_str_in.txt': 'a' }, /view=toString: “toString” is not the name of one of the five readers/],
+  ['f_str_in.txt=cGVhcg&read=4', { 'f_str_in.txt': 'pear' }, /read=4: it names the read that a step view opens at, and no view= or predict=/],
+  ['f_str_in.txt=YQ&view=getStringFromFile&read=0', { 'f_str_in.txt': 'a' }, /read=0: “0” is not a whole number of 1 or more/],
+  ['f_str_in.txt=cGVhcg&view=getStringFromFile&read=2.5', { 'f_str_in.txt': 'pear' }, /read=2\.5: “2\.5” is not a whole number/],
+  ['f_str_in.txt=YQ&view=getStringFromFile&read=-1', { 'f_str_in.txt': 'a' }, /read=-1: “-1” is not a whole number/],
+  ['view=getStringFromFile&view=getArrayFromFile', {}, /view=getArrayFromFile: view is named twice, and the first, view=getStringFromFile, counts/],
+  ['mistake=eof_loop&mistake=no_clear', {}, /mistake=no_clear: mistake is named twice, and the first, mistake=eof_loop, counts/],
+];
+
+test('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async () => {
+  const page = await open();
+  await shows(page, native());
+  const notice = page.locator('#paste-notice');
+  for (const [link, files, says] of LEFT_OUT_LINKS) {
+    await page.evaluate((fragment) => { location.hash = fragment; }, link);
+    await notice.filter({ hasText: says }).waitFor();
+    assert.match(await notice.textContent(), /^Opened the page's address: .* Left out of it, since this page can't use (it|them): /, link);
+    await shows(page, native(Object.fromEntries(Object.entries(files).map(([name, text]) => [name, text === null ? null : Buffer.from(text)]))));
+    await idle(page);
+  }
+  assert.ok(await stepView(page, 'getStringFromFile').isVisible(), 'the first view= counts');
+  assert.ok(!await stepView(page, 'getArrayFromFile').isVisible(), 'the second view= is left out');
+  assert.equal(await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).inputValue(), 'eof_loop');
+  await page.done();
+});
+
+test('view= and read= open each reader\'s step view at a read, or at its last with a notice beyond it', async () => {
+  const page = await open();
+  await shows(page, native());
+  const reads = nodeSteps().reads;
+  for (const reader of READERS) {
+    const own = reads.filter((r) => r.reader === reader);
+    const view = stepView(page, reader);
+    // the first read, the last and one beyond it, each once
+    const cases = new Map([[1, 0], [own.length, own.length - 1], [own.length + 3, own.length - 1]]);
+    for (const [asked, k] of cases) {
+      await page.evaluate((fragment) => { location.hash = fragment; }, `view=${reader}&read=${asked}`);
+      await page.locator('#paste-notice').filter({ hasText: `${reader}'s step view opens at read ${asked}.` }).waitFor();
+      const beyond = view.locator('.notice');
+      if (asked > own.length)
+        await beyond.filter({ hasText: /\S/ }).waitFor();  // said once the run's steps are there
+      await view.locator('.step-count').filter({ hasText: `read ${k + 1} of ${own.length}` }).waitFor();
+      await standsAt(view, own, k, `${reader}, read=${asked}`);
+      assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
+      assert.equal(await beyond.count() === 0 ? '' : await beyond.textContent(), asked <= own.length ? '' :
+        `The link asks for read ${asked}, but ${reader} made ${own.length === 1 ? '1 read' : `${own.length} reads`} ` +
+        `in this run, so this is read ${own.length}, the last.`, `${reader}, read=${asked}`);
+      await idle(page);
+      assert.equal(await page.evaluate(() => location.hash), `#view=${reader}${k > 0 ? `&read=${k + 1}` : ''}`, 'the address says where it stands');
+    }
+  }
+  await page.done();
+});
+
+test('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async () => {
+  const page = await open('predict=getArrayFromFile&read=3');
+  await idle(page);
+  const own = nodeSteps().reads.filter((r) => r.reader === 'getArrayFromFile');
+  const view = stepView(page, 'getArrayFromFile');
+  await view.locator('.step-count').filter({ hasText: /^read 3$/ }).waitFor();
+  await outcomeHidden(view, 'read 3, the first to predict');
+  await heldInView(view, 2, 'read 3, the first to predict');
+  const { ask, score } = predictParts(view);
+  // the reads before it, shown as they went: the position and the lamps as steps.js has them
+  for (const [key, k] of [['ArrowLeft', 1], ['Home', 0]]) {
+    await page.keyboard.press(key);
+    assert.ok(!await view.evaluate((e) => e.classList.contains('outcome-hidden')), `read ${k + 1} is shown`);
+    assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(own[k].to), `read ${k + 1}`);
+    for (const bit of ['good', 'eof', 'fail', 'bad'])
+      assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(own[k][bit]),
+        `read ${k + 1}: ${bit}`);
+    assert.match(await ask.textContent(), /comes before the one the link starts at: it is shown as it went, and not scored/);
+    assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  }
+  await page.keyboard.press('End');
+  await outcomeHidden(view, 'End: read 3, the first not yet shown');
+  await heldInView(view, 2, 'End: read 3');
+  // beyond the last read: from read 1, and the notice does not tell how many reads there are
+  await page.evaluate(() => { location.hash = 'predict=getArrayFromFile&read=9'; });
+  await view.locator('.notice').filter({ hasText: /\S/ }).waitFor();
+  assert.equal(await view.locator('.notice').textContent(),
+    'The link asks to start at read 9, which this run does not reach, so the reads start at read 1.');
+  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  await outcomeHidden(view, 'read 1, beyond the last');
+  // view= beside predict=: both open, read= is predict='s
+  await page.evaluate(() => { location.hash = 'view=getStringFromFile&predict=getArrayFromFile&read=2'; });
+  await view.locator('.step-count').filter({ hasText: /^read 2$/ }).waitFor();
+  await outcomeHidden(view, 'read 2 beside view=');
+  const word = stepView(page, 'getStringFromFile');
+  await word.locator('.step-count').filter({ hasText: 'read 1 of 1' }).waitFor();
+  assert.ok(!await word.evaluate((e) => e.classList.contains('outcome-hidden')), 'the viewed reader does not predict');
+  await idle(page);
+  assert.equal(await page.evaluate(() => location.hash), '#predict=getArrayFromFile&view=getStringFromFile&read=2');
+  await page.done();
+});
+
+test('Copy the link after moving a step view, a predicting one and a mistake\'s: each link opens it where it stood', async () => {
+  const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+  await shows(page, native());
+  // copied: the link that Copy the link copies, the focus back in view after it
+  const copied = async (view) => {
+    await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
+    await page.locator('#copy-notice').filter({ hasText: 'clipboard' }).waitFor();
+    await view.focus();
+    return page.evaluate(() => navigator.clipboard.readText());
+  };
+  const grid = stepView(page, 'getArraysFromFile');
+  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+  for (let i = 0; i < 3; ++i)
+    await page.keyboard.press('ArrowRight');
+  const viewed = await copied(grid);
+  assert.equal(viewed, 'view=getArraysFromFile&read=4');
+  await page.keyboard.press('Home');
+  assert.equal(await copied(grid), 'view=getArraysFromFile', 'read=1 is where a view opens without it');
+  await page.keyboard.press('Escape');
+  await idle(page);
+  assert.equal(await page.evaluate(() => location.hash), '', 'a closed view is in no link');
+  // a predicting view, two reads predicted and shown
+  const free = sectionOf(page, 'getArrayFromFile');
+  const view = stepView(page, 'getArrayFromFile');
+  const reads = nodeSteps().reads;
+  await free.getByLabel('Predict first', { exact: true }).check();
+  await free.getByRole('button', { name: 'Step through', exact: true }).click();
+  for (const k of [0, 1]) {
+    await predictRead(view, reads.filter((r) => r.reader === 'getArrayFromFile'), k);
+    await view.focus();
+    await page.keyboard.press('ArrowRight');
+  }
+  const task = await copied(view);
+  assert.equal(task, 'predict=getArrayFromFile&read=3');
+  // a mistake's view counts as its reader's
+  await free.getByLabel('Predict first', { exact: true }).uncheck();
+  await view.getByRole('button', { name: 'Close the steps', exact: true }).click();
+  await free.getByLabel('Run beside it', { exact: true }).selectOption('eof_loop');
+  await idle(page);
+  const mistakeView = stepView(page, 'eof_loop');
+  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await page.keyboard.press('ArrowRight');
+  const mistaken = await copied(mistakeView);
+  assert.equal(mistaken, 'view=getArrayFromFile&read=2&mistake=eof_loop');
+  await idle(page);
+  assert.equal(await page.evaluate(() => location.hash), `#${mistaken}`, 'the address is the link');
+  await page.done();
+  for (const [link, reader, k, hidden] of [[viewed, 'getArraysFromFile', 3, false], [task, 'getArrayFromFile', 2, true],
+    [mistaken, 'getArrayFromFile', 1, false]]) {
+    const own = reads.filter((r) => r.reader === reader);
+    const again = await open(link);
+    await idle(again);
+    const opened = stepView(again, reader);
+    await opened.locator('.step-count').filter({ hasText: hidden ? `read ${k + 1}` : `read ${k + 1} of ${own.length}` }).waitFor();
+    assert.equal(await opened.evaluate((e) => e.classList.contains('outcome-hidden')), hidden, link);
+    if (!hidden)
+      await standsAt(opened, own, k, link);
+    await again.done();
+  }
+});
+
+test('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async () => {
+  const link = 'f_array_in.txt=cmVkIGdyZWVuCmJsdWUK&view=getArrayFromFile&read=2';
+  const own = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
+  const page = await open(link);
+  await shows(page, native(own));
+  await page.getByLabel('f_array_in.txt', { exact: true }).focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type('sky');
+  const edits = { 'f_array_in.txt': Buffer.from('red green\nblue\nsky') };
+  await shows(page, native(edits));
+  await idle(page);
+  // a new tab of the same browser, as the frame of a school's page opens it again
+  const tab = await page.context().newPage();
+  const seen = [];
+  tab.on('console', (m) => seen.push(`console ${m.type()}: ${m.text()}`));
+  tab.on('pageerror', (e) => seen.push(`page error ${e.message}`));
+  await tab.goto(`${pageUrl}#${link}`);
+  await shows(tab, native(edits));
+  const notice = tab.locator('#paste-notice');
+  assert.match(await notice.textContent(), /^Opened the page's address: its files as you edited them, which this browser kept/);
+  await stepView(tab, 'getArrayFromFile').locator('.step-count').filter({ hasText: 'read 2 of' }).waitFor();
+  await notice.getByRole('button', { name: 'The link\'s own files', exact: true }).click();
+  await shows(tab, native(own));
+  await notice.getByRole('button', { name: 'Undo', exact: true }).click();
+  await shows(tab, native(edits));
+  // a reload of that tab keeps what it shows, and so does one more tab
+  await tab.getByLabel('f_array_in.txt', { exact: true }).focus();
+  await tab.keyboard.press('Control+End');
+  await tab.keyboard.type('!');
+  const more = { 'f_array_in.txt': Buffer.from('red green\nblue\nsky!') };
+  await shows(tab, native(more));
+  await idle(tab);
+  await tab.reload();
+  await shows(tab, native(more));
+  assert.doesNotMatch(await notice.textContent(), /its own files/);
+  await page.goto(`${pageUrl}#${link}`);
+  await page.reload();
+  await shows(page, native(more));
+  assert.deepEqual(seen, []);
+  await page.done();
+  // another browser has none of it
+  const fresh = await open(link);
+  await shows(fresh, native(own));
+  await fresh.done();
+});
+
+test('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async () => {
+  const { page } = await edited();
+  await sectionOf(page, 'getStringFromFile').getByLabel('Predict first', { exact: true }).check();
+  await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).selectOption('eof_loop');
+  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+  await page.keyboard.press('ArrowRight');
+  await idle(page);
+  const state = () => page.evaluate(() => [...document.querySelectorAll('input[type=checkbox], select')].map((e) => e.checked ?? e.value)
+    .concat([...document.querySelectorAll('.stepview')].map((v) => (v.hidden ? 'closed' : v.querySelector('.step-count').textContent))));
+  const before = await onScreen(page);
+  const was = await state();
+  for (const link of ['f_str_in.txt=cGVhcg&predict=getArrayFromFile&view=getArraysFromFileNM&read=2&mistake=no_clear',
+    'predict=getArraysFromFile', 'f_array_in.txt=b25lIHR3bwp0aHJlZQogZm91cg&view=getArraysFromFile']) {
+    await page.getByLabel('Paste a link', { exact: true }).fill(link);
+    await page.getByRole('button', { name: 'Open the link', exact: true }).click();
+    await page.locator('#paste-notice').filter({ hasText: /^Opened the pasted link/ }).waitFor();
+    await idle(page);
+    assert.notDeepEqual(await state(), was, link);
+    await page.locator('#paste-notice').getByRole('button', { name: 'Undo', exact: true }).click();
+    await idle(page);
+    assert.deepEqual(await onScreen(page), before, link);
+    assert.deepEqual(await state(), was, link);
+  }
   await page.done();
 });

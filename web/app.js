@@ -8,15 +8,16 @@ import { DATA } from './data.js';
 import { $ } from './dom.js';
 import { editors, makeEditor, replaceFiles, showFile, snapshot } from './editors.js';
 import { files, setFile } from './files.js';
-import { copyLink, openLink, openPasted } from './links.js';
+import { copyLink, findWorkBy, openLink, openPasted } from './links.js';
 import { marking } from './marks.js';
 import { forgetMistakeRuns, makeMistakePanels, runMistakes } from './mistakes.js';
 import { forget } from './notices.js';
 import { makePart, partOf, parts } from './parts.js';
 import { makePredictions } from './predict.js';
+import { makeReadLinks } from './readlinks.js';
 import { makeRules, ruleCases, showRules } from './rules.js';
 import { changed, feedRuns, forgetRun, program, run } from './run.js';
-import { keep, reopen, stored } from './saving.js';
+import { keep, reopen, stored, storedWork } from './saving.js';
 import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
 import { show } from './transcript.js';
 import { showWhitespace } from './whitespace.js';
@@ -45,8 +46,10 @@ async function start() {
   parts.forEach(makeRules);
   makeStepViews();
   makePredictions();
+  makeReadLinks();
   makeMistakePanels();
   makeCasePicker(ruleCases());
+  findWorkBy(storedWork);
   $('run').addEventListener('click', () => {
     forgetRun();
     run();
@@ -63,8 +66,8 @@ async function start() {
     }
   });
   $('paste').addEventListener('input', () => forget('paste'));
-  window.addEventListener('hashchange', () => {
-    if (!openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address'))
+  window.addEventListener('hashchange', async () => {
+    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address'))
       keep(snapshot());  // the address back to the files on screen
   });
   editors.forEach(showFile);

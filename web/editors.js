@@ -5,7 +5,7 @@
 import { bytesOf, editableText, editingChanges, joinBytes, textOf } from './bytes.js';
 import { busy } from './busy.js';
 import { download, element } from './dom.js';
-import { files, sameFiles, setFile } from './files.js';
+import { files, sameFiles, setFile, setLinkWork } from './files.js';
 import { appendBytes, appendText, marking } from './marks.js';
 import { forget, noticePlace, say } from './notices.js';
 import { changed, forgetRun } from './run.js';
@@ -231,24 +231,28 @@ export function snapshot() {
 }
 
 // replaceFiles: what replace does to the files, shown and run, and said in place: what it
-// replaced, with Undo, or that nothing changed
-export function replaceFiles(place, replace, what) {
+// replaced, with Undo (which also calls restore, when given, for what else it changed), or that
+// nothing changed.  The files are no longer those a link opened, unless replace says so.
+export function replaceFiles(place, replace, what, restore = null) {
   const before = snapshot();
+  setLinkWork(null);
   replace();
   editors.forEach(showFile);
   changed();
   const same = sameFiles(before, snapshot());
   say(place, same ? `${what} Nothing changed: the files were already these.` : what, 'files',
-    same ? null : () => undoTo(place, before));
+    same && !restore ? null : () => undoTo(place, before, restore));
 }
 
-// undoTo: the files of before back on screen, said in place
-function undoTo(place, before) {
+// undoTo: the files of before back on screen, and what restore puts back, said in place
+function undoTo(place, before, restore) {
   files.forEach((file, i) => {
     file.bytes = before[i].bytes;
     file.missing = before[i].missing;
     file.crlf = before[i].crlf;
   });
+  if (restore)
+    restore();
   editors.forEach(showFile);
   changed();
   say(place, 'Undone: the files are as they were before.');

@@ -1,5 +1,5 @@
 // files.js: the five input files, kept as bytes, in the order the program reads them, each with
-// its sample and the line end its text box stands for
+// its sample and the line end its text box stands for, and the link they were opened from
 
 import { fromBase64, hasCrlf, sameBytes } from './bytes.js';
 import { DATA } from './data.js';
@@ -26,4 +26,19 @@ export function setFile(file, bytes) {
 // sameFiles: whether two snapshots of the files hold the same files
 export function sameFiles(a, b) {
   return a.every((f, i) => f.missing === b[i].missing && (f.missing || sameBytes(f.bytes, b[i].bytes)));
+}
+
+// The link whose files the files on screen were opened from (its linkKey, links.js), while
+// nothing but the learner's edits has replaced them since (replaceFiles forgets it); keep keeps
+// those edits as that link's work
+let work = null;
+
+// linkWork: the link whose files the files on screen were opened from, null when none
+export function linkWork() {
+  return work;
+}
+
+// setLinkWork: the files on screen are now those of the link that key names (null: of none)
+export function setLinkWork(key) {
+  work = key;
 }

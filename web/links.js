@@ -1,71 +1,127 @@
 // links.js: links that carry the files: the part after "#", read whole before anything changes,
-// opening one, and copying it
+// opening what of it the page can use, the learner's edits of a link's files kept for that link,
+// the link to the page as it is in the address, and copying it
 
-import { fromBase64url, toBase64url } from './bytes.js';
-import { $ } from './dom.js';
+import { fromBase64url, sameBytes, toBase64url } from './bytes.js';
+import { busy } from './busy.js';
+import { $, element } from './dom.js';
 import { replaceFiles } from './editors.js';
-import { files, setFile } from './files.js';
+import { files, linkWork, setFile, setLinkWork } from './files.js';
 import { say } from './notices.js';
 import { names } from './words.js';
 
 // Whether the page was opened from disk, where its address names a file on one machine only
-export const fromDisk = location.protocol === 'file:';
+const fromDisk = location.protocol === 'file:';
 
-// The names a link may hold beside the files, each at most once, in the order a link puts them
-// after the files, each added by its feature (addLinkExtra)
-const LINK_EXTRAS = {};
+// The names a link may hold beside the files, each once, in the order a link puts them after
+// the files, each added by its feature (addLinkExtra)
+const LINK_EXTRAS = new Map();
+
+// What opening a link changes beside the files, each taken by its feature (addLinkState)
+const LINK_STATES = [];
+
+// How the learner's edits of a link's files are found, which the page's start hands over
+// (findWorkBy)
+let findWork = async () => null;
 
 // addLinkExtra: a name that a link may hold beside the files: check(value) says what is wrong
-// with its value ('' when nothing is), open(value) does what it asks and says that in words,
-// and now() is its value on screen now (null: the link leaves it out)
+// with its value ('' when nothing is), lacks(extras), when given, what is wrong with it beside
+// the other names the link holds (name to value; '' when nothing is), open(value, extras) does
+// what it asks and says that in words ('' for nothing to say), and now() is its value on screen
+// now (null: the link leaves it out)
 export function addLinkExtra(name, extra) {
-  LINK_EXTRAS[name] = extra;
+  LINK_EXTRAS.set(name, extra);
+}
+
+// addLinkState: what a feature has that opening a link may change: take() gives its values now
+// (a link changed it when one of them differs) and restore(), which puts them back for Undo
+export function addLinkState(take) {
+  LINK_STATES.push(take);
+}
+
+// findWorkBy: find(key) gives the learner's edits of the files of the link that key names
+// (see linkKey) which the browser keeps, or null
+export function findWorkBy(find) {
+  findWork = find;
+}
+
+// cut: a text from a link as a notice shows it, at most 40 characters of it
+export function cut(text) {
+  return text.length > 40 ? `${text.slice(0, 40)}…` : text;
+}
+
+// unknownName: why a name is left out of a link, or refuses it
+function unknownName(name) {
+  return `“${cut(name)}” is not the name of one of the five files (${files.map((f) => f.name).join(', ')}), ` +
+    `nor of anything else a link may hold (${[...LINK_EXTRAS.keys()].join(', ')})`;
 }
 
 // fragmentOf: the part after "#" of a link that carries changes (each file that is not its
 // sample): NAME=its bytes in base64url, or NAME=- for a missing file, then the names beside the
 // files that have a value on screen, joined by "&"
-export function fragmentOf(changes) {
-  const extras = Object.entries(LINK_EXTRAS).map(([name, extra]) => [name, extra.now()]).filter(([, value]) => value !== null);
-  return changes.map((c) => `${c.name}=${c.bytes ? toBase64url(c.bytes) : '-'}`)
-    .concat(extras.map(([name, value]) => `${name}=${value}`)).join('&');
+function fragmentOf(changes) {
+  const extras = [...LINK_EXTRAS].map(([name, extra]) => [name, extra.now()]).filter(([, value]) => value !== null);
+  return [filesPart(changes)].concat(extras.map(([name, value]) => `${name}=${value}`)).filter(Boolean).join('&');
+}
+
+// filesPart: the files' part of a link, in the order of the files
+function filesPart(changes) {
+  return files.map((f) => changes.find((c) => c.name === f.name)).filter(Boolean)
+    .map((c) => `${c.name}=${c.bytes ? toBase64url(c.bytes) : '-'}`).join('&');
 }
 
 // readLink: the files a link's part after "#" names ({ changes }: name and bytes, null for a
-// missing file) and the names beside them ({ extras }: name and value), or what in it is wrong
-// ({ problem }); a link is read whole or not at all
+// missing file), the names beside them that the page can use ({ extras }: name to value), and
+// why each of the others is left out ({ left }); or, when its files can't be read or nothing in
+// it can be used, what is wrong ({ problem }), and then nothing of it opens
 function readLink(fragment) {
   const changes = [];
-  const extras = [];
-  for (const part of fragment === '' ? [] : fragment.split('&')) {
-    const shown = part.length > 40 ? `${part.slice(0, 40)}…` : part;
+  const extras = new Map();
+  const left = [];
+  if (fragment === '')
+    return { problem: 'there is nothing after its #' };
+  for (const part of fragment.split('&')) {
     const eq = part.indexOf('=');
     const name = eq < 0 ? part : part.slice(0, eq);
     const value = part.slice(eq + 1);
+    const known = files.some((f) => f.name === name);
     if (name.startsWith('amp;'))
-      return { problem: `“&amp;” stands where “&” alone should (a mail or a web page wrote it so): “${shown}”` };
-    if (Object.hasOwn(LINK_EXTRAS, name)) {
-      const problem = eq < 0 ? `${name} has no “=” and a value after it` :
-        extras.some((e) => e.name === name) ? `${name} is named twice` : LINK_EXTRAS[name].check(value);
+      return { problem: `“&amp;” stands where “&” alone should (a mail or a web page wrote it so): “${cut(part)}”` };
+    if (eq < 0)
+      return { problem: known ? `${name} has no “=” and bytes after it` : LINK_EXTRAS.has(name) ?
+        `${name} has no “=” and a value after it` : `${unknownName(name)}, and it has no “=” and a value after it` };
+    if (LINK_EXTRAS.has(name)) {
+      const problem = extras.has(name) ? `${name} is named twice, and the first, ${name}=${cut(extras.get(name))}, counts` :
+        LINK_EXTRAS.get(name).check(value);
       if (problem)
-        return { problem };
-      extras.push({ name, value });
+        left.push(`${name}=${cut(value)}: ${problem}`);
+      else
+        extras.set(name, value);
       continue;
     }
-    if (!files.some((f) => f.name === name))
-      return { problem: `“${name.length > 40 ? `${name.slice(0, 40)}…` : name}” is not the name of one of the five files ` +
-        `(${files.map((f) => f.name).join(', ')})` };
-    if (eq < 0)
-      return { problem: `${name} has no “=” and bytes after it` };
+    if (!known) {
+      left.push(unknownName(name));
+      continue;
+    }
     if (changes.some((c) => c.name === name))
       return { problem: `${name} is named twice` };
     const bytes = value === '-' ? null : fromBase64url(value);
     if (value !== '-' && bytes === null)
       return { problem: `what follows ${name}= is not its bytes in base64url (A to Z, a to z, 0 to 9, - and _, ` +
-        `with = only as the padding at the end), nor - for a missing file: “${shown}”` };
+        `with = only as the padding at the end), nor - for a missing file: “${cut(part)}”` };
     changes.push({ name, bytes });
   }
-  return { changes, extras };
+  for (const [name, value] of extras) {
+    const lacks = LINK_EXTRAS.get(name).lacks;
+    const problem = lacks ? lacks(extras) : '';
+    if (problem) {
+      left.push(`${name}=${value}: ${problem}`);
+      extras.delete(name);
+    }
+  }
+  if (changes.length === 0 && extras.size === 0)
+    return { problem: `nothing in it can be used: ${left.join('; ')}` };
+  return { changes, extras, left };
 }
 
 // applyLink: the files as changes have them, the others their samples
@@ -80,20 +136,94 @@ export function applyLink(changes) {
   }
 }
 
+// linkKey: what names a link's files, whatever else it holds: the files that are not their
+// samples once it is open, as the address writes them
+export function linkKey(changes) {
+  return filesPart(files.filter((f) => {
+    const c = changes.find((x) => x.name === f.name);
+    return c ? c.bytes === null || !sameBytes(c.bytes, f.sample) : false;
+  }).map((f) => changes.find((c) => c.name === f.name)));
+}
+
 // openLink: the files of a link's part after "#" on screen, said in place (where names where
-// the link came from), or, when any of it is wrong, nothing changed and what is wrong said
-export function openLink(fragment, place, where) {
+// the link came from), what the page can't use of it left out and said; when any of its files
+// is wrong, or nothing in it can be used, nothing changed and what is wrong said.  The learner's
+// edits of the same files, which this browser kept, open in place of the link's own files
+// (unless origin, the link the files in the address came from, says that they are those edits).
+export async function openLink(fragment, place, where, origin = null) {
   const link = readLink(fragment);
   if (link.problem) {
     say(place, `${where} holds a link that can't be opened, so nothing changed: ${link.problem}.`, 'paste');
     return false;
   }
+  const key = linkKey(link.changes);
+  busy('opening', true);
+  const work = origin === null ? await findWork(key) : null;
+  busy('opening', false);
+  const before = pageState();
+  const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras))
+    .filter(Boolean).map((s) => ` ${s}`).join('');
+  const left = link.left.length === 0 ? '' :
+    ` Left out of it, since this page can't use ${link.left.length === 1 ? 'it' : 'them'}: ${link.left.join('; ')}.`;
   const named = link.changes.map((c) => c.name);
-  const done = link.extras.map((e) => ` ${LINK_EXTRAS[e.name].open(e.value)}`).join('');
-  replaceFiles(place, () => applyLink(link.changes), `Opened ${where.toLowerCase()}: ` +
-    (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
-    `${named.length > 0 ? 'the others are' : 'all five files are'} the samples.${done}`);
+  const opened = `Opened ${where.toLowerCase()}: `;
+  const restore = samePage(before, pageState()) ? null : () => restorePage(before);
+  if (work && linkKey(work) !== key) {
+    replaceFiles(place, () => openFrom(work, key), `${opened}its files as you edited them, which this browser kept ` +
+      `(the others are the samples).${done}${left}`, () => restorePage(before));
+    const own = element('button', { type: 'button' }, 'The link\'s own files');
+    own.addEventListener('click', () => replaceFiles(place, () => openFrom(link.changes, key),
+      'The link\'s own files are back, as it gives them; your edits are in Undo, and the browser keeps them for this link.'));
+    place.append(' ', own);
+  } else {
+    replaceFiles(place, () => openFrom(link.changes, origin || key), opened +
+      (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
+      `${named.length > 0 ? 'the others are' : 'all five files are'} the samples.${done}${left}`, restore);
+  }
   return true;
+}
+
+// openFrom: the files as changes have them, the others their samples, opened from the link whose
+// files key names
+function openFrom(changes, key) {
+  applyLink(changes);
+  setLinkWork(key);
+}
+
+// pageState: what opening a link changes beside the files, as each feature takes it (Predict
+// first, the step views, the mistake chosen), and the link that the files came from
+function pageState() {
+  const work = linkWork();
+  return LINK_STATES.map((take) => take()).concat({ values: [work], restore: () => setLinkWork(work) });
+}
+
+// samePage: whether two page states are the same, as far as a link can change them
+function samePage(a, b) {
+  return a.every((state, i) => state.values.every((value, j) => value === b[i].values[j]));
+}
+
+// restorePage: the page as it was, beside the files, when state was taken; its open step views
+// are filled again by the run that follows
+function restorePage(state) {
+  state.forEach((s) => s.restore());
+}
+
+// The files that the latest link to the files on screen carries (keep's), null while they are
+// more than one link holds
+let linkChanges = null;
+
+// showLink: the link to the files on screen (changes, from now on, when given; null: no link
+// holds them) and to what else a link carries, in the page's address and in its field, with the
+// link the files came from in the address's state (which a reload keeps)
+export function showLink(changes = linkChanges) {
+  linkChanges = changes;
+  if (linkChanges === null)
+    return;
+  const page = location.href.split('#')[0];
+  const fragment = fragmentOf(linkChanges);
+  if (location.hash.slice(1) !== fragment || (history.state && history.state.link) !== linkWork())
+    history.replaceState({ link: linkWork() }, '', fragment ? `#${fragment}` : location.pathname + location.search);
+  $('link').value = fromDisk ? fragment : `${page}${fragment ? `#${fragment}` : ''}`;
 }
 
 // openPasted: opens the link in the Paste a link field, or its part after "#"
@@ -106,11 +236,13 @@ export function openPasted() {
   openLink(pasted.includes('#') ? pasted.slice(pasted.indexOf('#') + 1) : pasted, $('paste-notice'), 'The pasted link');
 }
 
-// copyLink: puts the link to the files on screen on the clipboard, or selects it for copying;
-// from a page opened from disk, only its part after "#"; where there is none, says why
+// copyLink: puts the link to the files on screen (and to the step view moved last) on the
+// clipboard, or selects it for copying; from a page opened from disk, only its part after "#";
+// where there is none, says why
 export function copyLink() {
   const field = $('link');
   const place = $('copy-notice');
+  showLink();  // the step view as it stands now, even while the address waits to follow it
   if (field.value === '') {
     say(place, $('kept').textContent || (fromDisk
       ? 'The files are the samples, so there is nothing to put after # in a link.'

@@ -12,7 +12,7 @@ import { utf8 } from './bytes.js';
 import { chooseMistakesBy, loadCase } from './cases.js';
 import { DATA } from './data.js';
 import { element } from './dom.js';
-import { addLinkExtra } from './links.js';
+import { addLinkExtra, addLinkState } from './links.js';
 import { noticePlace } from './notices.js';
 import { parts } from './parts.js';
 import { followHolding, heldBack, heldChunks, isPredicting, makePrediction, outcomeHeld } from './predict.js';
@@ -82,6 +82,7 @@ export function makeMistakePanels() {
       mistakePanels.push(makeMistakePanel(part, own));
   }
   addLinkExtra('mistake', { check: mistakeProblem, open: chooseMistake, now: chosenMistake });
+  addLinkState(choiceState);
   followHolding(showHeldMistakes);
   chooseMistakesBy(chooseMistake);
 }
@@ -428,6 +429,20 @@ function chooseMistake(name) {
     showChoice(panel);
   }
   return `${name} runs beside ${DATA.mistakes.find((m) => m.name === name).reader}.`;
+}
+
+// choiceState: the mistake chosen, as a link may change it, and how to put it back
+function choiceState() {
+  const chosen = chosenMistake();
+  return {
+    values: [chosen],
+    restore: () => {
+      for (const panel of mistakePanels) {
+        panel.select.value = panel.bodies.has(chosen) ? chosen : '';
+        showChoice(panel);
+      }
+    },
+  };
 }
 
 // chosenMistake: the mistake chosen, which a link to the files names; null when none

@@ -7,18 +7,19 @@
 // do: the reader's part of the transcript, its notes, the number of reads and what later reads
 // store stay out of the page, and so do a chosen mistake's, whose reads are predicted apart.
 // It hooks into the step views (stepview.js), stands for the parts it holds back in the
-// transcript (transcript.js), and names its section in the links to the files (predict=READER).
+// transcript (transcript.js), and what it does on a link's predict=READER (readlinks.js).
 
 import { element } from './dom.js';
 import { snapshot } from './editors.js';
-import { files, sameFiles } from './files.js';
-import { addLinkExtra } from './links.js';
+import { sameFiles } from './files.js';
+import { addLinkState } from './links.js';
+import { say } from './notices.js';
 import { parts } from './parts.js';
 import { STATE_BITS } from './readmodel.js';
 import { keep } from './saving.js';
 import {
-  addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, openSteps,
-  placeMark, readsInRun, runFiles, shownStep, stepTo, stepViewOf, viewName,
+  addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, noticeOf, openSteps,
+  placeMark, reached, readsInRun, runFiles, shownStep, stepTo, stepViewOf, viewName,
 } from './stepview.js';
 import { holdPartsBy, show, shownRun } from './transcript.js';
 
@@ -44,24 +45,35 @@ export function isPredicting(view) {
 
 // makePredictions: the Predict first switch in each reader's section, beside its Step through
 // button, and the part of its step view that takes the guesses and keeps the score; what stands
-// in the transcript for a part held back; and the name predict= of the links
+// in the transcript for a part held back; and what a link takes of it, for its Undo
 export function makePredictions() {
   for (const part of parts.filter((p) => p.card.file))
     makePrediction(stepViewOf(part.name));
   holdPartsBy((name, onFiles) => (heldBack(name, onFiles) ? heldChunks(name) : null));
-  addLinkExtra('predict', { check: readerProblem, open: predictFrom, now: predicting });
+  for (const [view, p] of predictions)
+    if (!p.owner)
+      addLinkState(() => predictionState(view));
+}
+
+// predictionState: a section's Predict first as a link may change it (its switch, guesses and
+// score, and the read a link opens it at), and how to put it back
+function predictionState(view) {
+  const p = predictionOf(view);
+  const { on, files: onFiles, opening, revealed } = p;
+  const guesses = structuredClone(p.guesses);
+  return {
+    values: [on, onFiles, opening, revealed],
+    restore: () => {
+      Object.assign(p, { guesses: structuredClone(guesses), files: onFiles, opening, revealed });
+      p.followers.forEach((follower) => { predictionOf(follower).opening = null; });
+      setPredicting(view, on);
+    },
+  };
 }
 
 // followHolding: fn called whenever what Predict first holds back may have changed
 export function followHolding(fn) {
   holdingFollowers.push(fn);
-}
-
-// readerProblem: what is wrong with a reader's name in a link, '' when it is one
-function readerProblem(value) {
-  return files.some((f) => f.reader === value) ? '' :
-    `“${value.length > 40 ? `${value.slice(0, 40)}…` : value}” is not the name of one of the five readers ` +
-    `(${files.map((f) => f.reader).join(', ')})`;
 }
 
 // showAgain: the read on screen shown again, where the view is open and holds reads
@@ -78,7 +90,7 @@ export function makePrediction(view, owner = null) {
   const name = viewName(view);
   const id = `predict-${name}`;
   const p = {
-    reader: name, on: false, guesses: new Map(), files: null, opening: false, revealed: false, followers: [], owner,
+    reader: name, on: false, guesses: new Map(), files: null, opening: null, revealed: false, followers: [], owner,
     box: owner ? null : element('input', { type: 'checkbox', id: `${id}-on` }),
     output: element('button', { type: 'button', class: 'predict-output', hidden: '' },
       owner ? `Show the output of ${name}` : 'Show the output'),
@@ -148,20 +160,28 @@ function setPredicting(view, on) {
 }
 
 // predictFrom: a link's predict=READER: that section predicts, its score starts again, and its
-// step view opens at the first read as soon as the run's steps are there (a mistake's view too,
-// once its run is there); what that did, in words
-function predictFrom(reader) {
+// step view opens at read k (from 0; the reads before it shown as past, not scored) as soon as
+// the run's steps are there (a mistake's view at its first read, once its run is there); what
+// that did, in words
+export function predictFrom(reader, k) {
   const view = stepViewOf(reader);
   for (const v of [view, ...predictionOf(view).followers]) {
     predictionOf(v).files = null;
-    predictionOf(v).opening = true;
+    predictionOf(v).opening = v === view ? k : 0;
   }
   setPredicting(view, true);
-  return `${reader} is in Predict first, its step view at the first read.`;
+  return k === 0 ? `${reader} is in Predict first, its step view at the first read.` :
+    `${reader} is in Predict first, its step view at read ${k + 1}, the reads before it shown, not scored.`;
+}
+
+// openingAt: the read (from 0) that a link opens a view in Predict first at once the run's steps
+// are there; null when it waits for none
+export function openingAt(view) {
+  return predictionOf(view).opening;
 }
 
 // predicting: the first reader in Predict first, which a link to the files names; null when none
-function predicting() {
+export function predicting() {
   const p = [...predictions.values()].find((q) => !q.owner && q.on);
   return p ? p.reader : null;
 }
@@ -178,8 +198,8 @@ function predictionsOfRun(view, onFiles) {
     showScore(view);
     showAgain(view);
   }
-  if (p.opening && openSteps(view, 0, !p.owner))
-    p.opening = false;
+  if (p.opening !== null && reached(view))
+    startAt(view);
   showHeld();
 }
 
@@ -241,6 +261,22 @@ function showOutput(view) {
   predictionOf(view).revealed = true;
   showHeld();
   showAgain(view);
+}
+
+// startAt: a view that a link put in Predict first opens at the read it names, the reads
+// before it shown as past; where the run makes fewer reads, at the first, with a notice that
+// does not give their number away
+function startAt(view) {
+  const p = predictionOf(view);
+  const asked = p.opening;
+  const k = asked < readsInRun(view) ? asked : 0;
+  p.opening = null;
+  for (let r = 0; r < k; ++r)
+    p.guesses.set(r, { at: null, bits: null, shown: true, past: true });
+  openSteps(view, k, !p.owner);
+  if (k !== asked)
+    say(noticeOf(view), `The link asks to start at read ${asked + 1}, which this run does not reach, ` +
+      'so the reads start at read 1.');
 }
 
 // guessOf: the guess for read k, made empty when there is none yet
@@ -353,6 +389,10 @@ function showPrediction(view, step) {
   p.reveal.disabled = guess.shown || guess.at === null || guess.bits === null;
   p.ask.textContent = '';
   p.bar.classList.remove('right', 'wrong');
+  if (guess.past) {
+    p.ask.textContent = 'This read comes before the one the link starts at: it is shown as it went, and not scored.';
+    return;
+  }
   if (!guess.shown) {
     STATE_BITS.forEach((bit) => lampOf(view, bit).setAttribute('aria-pressed', String(guess.bits !== null && bitOf(guess.bits, bit))));
     p.ask.textContent = askFor(view, guess);
@@ -401,7 +441,7 @@ function askFor(view, guess) {
 // showScore: the score of the reads shown so far
 function showScore(view) {
   const p = predictionOf(view);
-  const shown = [...p.guesses.values()].filter((g) => g.shown);
+  const shown = [...p.guesses.values()].filter((g) => g.shown && !g.past);
   const n = shown.length;
   p.score.textContent = `Score: position right ${shown.filter((g) => g.position).length} of ${n}, ` +
     `state right ${shown.filter((g) => g.state).length} of ${n}`;

@@ -4,8 +4,8 @@
 import { sameBytes } from './bytes.js';
 import { $ } from './dom.js';
 import { replaceFiles } from './editors.js';
-import { files } from './files.js';
-import { applyLink, fragmentOf, fromDisk, openLink } from './links.js';
+import { files, linkWork } from './files.js';
+import { applyLink, linkKey, openLink, showLink } from './links.js';
 
 // The longest address the page writes.  Chromium reopens one of up to 2 MiB (2,097,152
 // characters) and drops a longer one at a reload; half of that leaves room for a browser that
@@ -36,13 +36,13 @@ function storage() {
 }
 
 // stored: what the browser's storage keeps for this page (the files that are not their
-// samples, name and bytes, null for a missing file), or null
-export async function stored() {
+// samples, name and bytes, null for a missing file), or null; under key, what it keeps there
+export async function stored(key = location.pathname) {
   const db = await storage();
   if (!db)
     return null;
   return new Promise((resolve) => {
-    const request = db.transaction('files').objectStore('files').get(location.pathname);
+    const request = db.transaction('files').objectStore('files').get(key);
     request.onsuccess = () => resolve(request.result || null);
     request.onerror = () => resolve(null);
   });
@@ -75,28 +75,52 @@ async function store(changes) {
   });
 }
 
+// storedWork: the learner's edits of the files of the link that key names (see linkKey), which
+// the browser's storage keeps; null when it keeps none
+export function storedWork(key) {
+  return stored([location.pathname, key]);
+}
+
+// keepWork: keeps changes as the learner's edits of the files of the link that key names; done
+// when they are kept, or could not be
+async function keepWork(key, changes) {
+  const db = await storage();
+  if (!db)
+    return;
+  await new Promise((resolve) => {
+    const transaction = db.transaction('files', 'readwrite');
+    transaction.objectStore('files').put(changes, [location.pathname, key]);
+    transaction.oncomplete = resolve;
+    transaction.onerror = (event) => {
+      event.preventDefault();
+      resolve();
+    };
+    transaction.onabort = resolve;
+  });
+}
+
 // keep: the files of a snapshot kept for a reload, in the address or in the browser's storage,
 // and the link to them in its field; a sentence beside the link says where they are kept when
-// that is not the address
+// that is not the address.  Edits of the files a link opened are kept for that link too.
 export async function keep(snapshot) {
   const changes = snapshot.filter((f, i) => f.missing || !sameBytes(f.bytes, files[i].sample))
     .map((f) => ({ name: f.name, bytes: f.missing ? null : f.bytes }));
   const page = location.href.split('#')[0];
   const length = page.length + 1 + changes.reduce((n, c) => n + c.name.length + 2 + (c.bytes ? Math.ceil(c.bytes.length * 4 / 3) : 1), 0);
+  const bytes = changes.reduce((n, c) => n + (c.bytes ? c.bytes.length : 0), 0);
   const kept = $('kept');
+  if (linkWork() !== null && linkKey(changes) !== linkWork() && bytes <= KEPT_MOST)
+    await keepWork(linkWork(), changes);
   if (length <= ADDRESS_MOST) {
-    const fragment = fragmentOf(changes);
-    if (location.hash.slice(1) !== fragment)
-      history.replaceState(null, '', fragment ? `#${fragment}` : location.pathname + location.search);
-    $('link').value = fromDisk ? fragment : `${page}${fragment ? `#${fragment}` : ''}`;
+    showLink(changes);
     kept.textContent = '';
     await store(null);
     return;
   }
+  showLink(null);
   if (location.hash)
-    history.replaceState(null, '', location.pathname + location.search);
+    history.replaceState({ link: linkWork() }, '', location.pathname + location.search);
   $('link').value = '';
-  const bytes = changes.reduce((n, c) => n + (c.bytes ? c.bytes.length : 0), 0);
   const tooLong = `These files make a link of about ${length.toLocaleString('en')} characters, more than the ` +
     `${ADDRESS_MOST.toLocaleString('en')} a link may have, so there is no link to copy.`;
   if (bytes <= KEPT_MOST && await store(changes)) {
@@ -108,11 +132,13 @@ export async function keep(snapshot) {
     'in all), so a reload will lose them: download the files you want to keep.';
 }
 
-// reopen: the files the page's address carries, or else those the browser's storage kept for
-// this page (kept: what stored() gave), said beside the link controls; whether there were any
+// reopen: the files the page's address carries (as edits of the link its state names, which a
+// reload keeps), or else those the browser's storage kept for this page (kept: what stored()
+// gave), said beside the link controls; whether there were any
 export async function reopen(kept) {
   if (location.hash.length > 1)
-    return openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address');
+    return openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address',
+      (history.state && history.state.link) || null);
   const changes = await kept;
   keptInStorage = Boolean(changes);
   if (!changes)

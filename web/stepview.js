@@ -2,14 +2,17 @@
 // file's bytes with what the read skipped and stored and where the stream stands, the reader's
 // source at the read's line, what is stored so far, the stream's state bits and the reader's
 // messages), clicks on the output and on the file that open a read, and the run's steps file
-// to download, all drawn from what readmodel.js makes of the run's steps.  The program writes one JSON line a read into its steps file (trace/steps.h),
-// which a recording run hands over (run.js).  Other modes hook into a view (Predict first) or
-// make views of their own (the mistakes) through the functions this file exports.
+// to download, all drawn from what readmodel.js makes of the run's steps.  The program writes
+// one JSON line a read into its steps file (trace/steps.h), which a recording run hands over
+// (run.js).  Other modes hook into a view (Predict first), make views of their own (the
+// mistakes) or follow the views' moves (the links to a read) through the functions this file
+// exports.
 
 import { hex, utf8, utf8Pieces } from './bytes.js';
 import { DATA } from './data.js';
 import { $, download, element } from './dom.js';
 import { appendBytes } from './marks.js';
+import { noticePlace } from './notices.js';
 import { parts } from './parts.js';
 import {
   STATE_BITS, holding, parsedSteps as parsedStepsOf, readForOutput, readModel, readShown, readsOf, sourceLinesOf, stepsOfRun,
@@ -28,6 +31,11 @@ let runSteps = null;
 // such as predicting first hooks in through view.hooks (see stepTo, showSteps and the click
 // handlers).
 const stepViews = [];
+
+// What follows every view's moves (the links to a read), each told with moved(view) when a view
+// opens or steps to another read, closed(view) when one closes, and run(view) once a run's steps
+// are in one (followViews)
+const viewFollowers = [];
 
 // forgetSteps: a run has started: the steps on screen are no longer those of the exit status
 export function forgetSteps() {
@@ -55,6 +63,7 @@ export function showRunIn(view) {
     fillView(view, view.reached ? view.at : -1);
   if (view.hooks.run)
     view.hooks.run(view, view.run().files);
+  viewFollowers.forEach((follower) => follower.run(view));
 }
 
 // parsedSteps: the reads of one reader in a run's steps, by default the run on screen's
@@ -171,6 +180,7 @@ export function openSteps(view, k, focus = true) {
     return false;
   const opening = view.region.hidden;
   view.region.hidden = false;
+  viewFollowers.forEach((follower) => follower.moved(view));
   if (opening || view.shownRun !== view.run())
     fillView(view, k);
   else
@@ -184,6 +194,7 @@ export function openSteps(view, k, focus = true) {
 function closeSteps(view) {
   view.region.hidden = true;
   view.opener.focus();
+  viewFollowers.forEach((follower) => follower.closed(view));
 }
 
 // stepByKey: ← and → step, Home and End go to the first and the last read (the slider does
@@ -425,6 +436,8 @@ export function stepTo(view, k) {
   }
   const step = shown.step;
   k = shown.index;
+  if (k !== view.at)
+    viewFollowers.forEach((follower) => follower.moved(view));
   view.at = k;
   view.slider.max = String(shown.last + 1);
   view.slider.value = String(k + 1);
@@ -656,6 +669,47 @@ function caretOffset(container, x, y) {
 // run(view, files) is called once a run's steps are in the view, with the files of that run
 export function hookInto(view, hooks) {
   Object.assign(view.hooks, hooks);
+}
+
+// followViews: follower told of every view's moves: moved(view) when one opens or steps to
+// another read, closed(view) when one closes, run(view) once a run's steps are in one
+export function followViews(follower) {
+  viewFollowers.push(follower);
+}
+
+// noticeOf: the place in a view for what was done to it from outside (a link), under its count
+export function noticeOf(view) {
+  if (!view.notice) {
+    view.notice = noticePlace();
+    view.count.parentElement.after(view.notice);
+  }
+  return view.notice;
+}
+
+// placeOf: where a view stands: whether it is open, and the read it shows (from 0)
+export function placeOf(view) {
+  return { open: !view.region.hidden, at: view.at };
+}
+
+// putPlace: a view put back where placeOf said it stood, which the next run fills
+export function putPlace(view, place) {
+  view.region.hidden = !place.open;
+  view.at = place.at;
+}
+
+// onScreen: whether the view is open and so is all that holds it (a mistake's, in its body)
+export function onScreen(view) {
+  return view.region.closest('[hidden]') === null;
+}
+
+// reached: whether the run on screen reached the view's reader
+export function reached(view) {
+  return view.reached;
+}
+
+// readerOf: the name of the reader whose reads the view shows (a mistake's view: its reader's)
+export function readerOf(view) {
+  return view.part.name;
 }
 
 // addBesideOpener: nodes put after the view's Step through button
