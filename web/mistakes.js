@@ -16,10 +16,9 @@ import { addLinkExtra, addLinkState } from './links.js';
 import { noticePlace } from './notices.js';
 import { parts } from './parts.js';
 import { followHolding, heldBack, heldChunks, isPredicting, makePrediction, outcomeHeld } from './predict.js';
+import { partingOf, stepsOfRun } from './readmodel.js';
 import { run, runOnce } from './run.js';
-import {
-  STATE_BITS, hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, showSourceParts, stepViewOf, stepsOfRun,
-} from './stepview.js';
+import { hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, showSourceParts, stepViewOf } from './stepview.js';
 import { chunksOf, fill, partOfRun, shownRun } from './transcript.js';
 import { counted, names } from './words.js';
 
@@ -352,11 +351,8 @@ function showParting(panel, body) {
     return;
   const right = parsedSteps(panel.part.name);
   const wrong = parsedSteps(panel.part.name, body.steps);
-  const same = (a, b) => ['read', 'stream', 'from', 'to', 'stored', ...STATE_BITS].every((field) => a[field] === b[field]);
-  let k = 0;
-  while (k < right.length && k < wrong.length && same(right[k], wrong[k]))
-    ++k;
-  if (k === right.length && k === wrong.length) {
+  const k = partingOf(right, wrong);
+  if (k < 0) {
     body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two differ only in what they ` +
       'make of them.';
     return;
