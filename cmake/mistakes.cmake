@@ -1,13 +1,16 @@
-# The classic mistakes of mistakes/: each file there is a reader written with
-# one mistake in it (and any helper that the mistake changes, under a name of
-# its own), and builds as src/main.cpp with that reader's definition replaced
-# by the file.
+# The classic mistakes of mistakes/: each NAME.cpp there is a reader written
+# with one mistake in it (and any helper that the mistake changes, under a
+# name of its own), and builds as src/main.cpp with that reader's definition
+# replaced by the file; NAME.json beside it holds the page's cases of it.
 #
 # A definition, in src/main.cpp and in a mistake's file alike, is its comment
 # block, which starts the file or follows an empty line and whose first line
 # starts with "// NAME: ", down to the first line that is exactly "}".  The
 # reader that a mistake replaces is the one definition of its file whose name
-# src/main.cpp defines too.
+# src/main.cpp defines too.  This pattern, not the program's index, finds
+# them: the plain mistakes build without zelvanor-rewrite and libclang, and
+# the reader is needed at configure time (CONTRIBUTING.md, The classic
+# mistakes).
 #
 # Run as a script, this file makes one such source:
 #

@@ -248,8 +248,9 @@ std::set<std::string> programsIn(const fs::path& folder)
 }
 
 // The build's folder of mistakes holds a program for each file of mistakes/
-// and nothing else, and so does its folder of traced mistakes; the table has
-// a file where each shows and one where it does not.
+// and nothing else, and so does its folder of traced mistakes; each mistake
+// has its file of the page's cases beside it, and the table has a file where
+// each shows and one where it does not.
 TEST(Mistakes, EveryMistakeBuiltAndTried)
 {
     if (mistakes().empty())
@@ -263,6 +264,8 @@ TEST(Mistakes, EveryMistakeBuiltAndTried)
             EXPECT_EQ(programsIn(programs), sources) << programs;
         }
     for (const std::string& name : sources) {
+        for (const char* suffix : {".cpp", ".json"})
+            EXPECT_TRUE(fs::is_regular_file(fs::path(ZELVANOR_MISTAKE_SOURCES) / (name + suffix))) << "mistakes/ has no " << name << suffix;
         auto shows = [&](const Case& c) { return c.mistake == name && c.wrong; };
         auto hides = [&](const Case& c) { return c.mistake == name && !c.wrong; };
         EXPECT_TRUE(std::any_of(std::begin(CASES), std::end(CASES), shows)) << name << " has no file where it shows";

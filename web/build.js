@@ -205,9 +205,10 @@ const MISTAKES_FACTORY = 'createZelvanorMistakes';
 
 // mistakesOf: what the page shows of each mistake that the list (the build's mistakes.json)
 // names: its name, the reader it replaces, what callMain takes to run it, its file as it stands
-// and what its comment says is wrong, and the definitions of its program whose reads its steps
-// record (its reader and what the reader's comment names, each with its line in that program,
-// which the steps' lines count in); and the one module, script and WebAssembly, that runs them
+// and what its comment says is wrong, its two ready-made cases, and the definitions of its
+// program whose reads its steps record (its reader and what the reader's comment names, each
+// with its line in that program, which the steps' lines count in); and the one module, script
+// and WebAssembly, that runs them
 function mistakesOf(file, readers) {
   const entries = JSON.parse(fs.readFileSync(file, 'utf8')).mistakes;
   if (entries.length === 0)
@@ -230,12 +231,35 @@ function mistakesOf(file, readers) {
       file: `mistakes/${path.basename(entry.file)}`,
       text,
       ...mistakeAbout(text, entry),
+      cases: mistakeCases(entry),
       parts: [part(reader)].concat(neededBy(reader, definitions).map((name) => part(definitions.find((d) => d.name === name)))),
     };
   });
   if (!fs.readFileSync(module.script, 'utf8').includes(`var ${MISTAKES_FACTORY} = `))
     fail(`${module.script} does not define ${MISTAKES_FACTORY}`);
   return { list, module };
+}
+
+// mistakeCases: the mistake's two ready-made cases from its file of cases (mistakes/NAME.json),
+// the one where it shows first: each the bytes of its reader's file as text, or missing: true
+// for no file, and look, the sentence of what to look for
+function mistakeCases(entry) {
+  let cases;
+  try {
+    cases = JSON.parse(fs.readFileSync(entry.cases, 'utf8'));
+  } catch (e) {
+    fail(`${entry.cases}: ${e.message}`);
+  }
+  return ['shows', 'doesNotShow'].map((name) => {
+    const one = cases[name];
+    if (!one || typeof one.look !== 'string' || one.look === '')
+      fail(`${entry.cases}: "${name}" has no sentence "look"`);
+    if (one.missing === true && one.bytes === undefined)
+      return { missing: true, look: one.look };
+    if (typeof one.bytes !== 'string' || one.missing !== undefined)
+      fail(`${entry.cases}: "${name}" needs either "bytes", a string, or "missing": true`);
+    return { bytes: one.bytes, look: one.look };
+  });
 }
 
 // mistakeAbout: what the comment of the mistake's reader says is wrong, from its line "// The

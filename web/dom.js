@@ -14,3 +14,15 @@ export function element(tag, attributes, ...children) {
     made.append(child);
   return made;
 }
+
+// The address of the latest download's bytes, kept until the next download: the browser reads
+// them once the download starts, which on a busy machine may be long after the click
+let downloaded = null;
+
+// download: bytes saved by the browser as a file of this name and type
+export function download(bytes, name, type) {
+  if (downloaded)
+    URL.revokeObjectURL(downloaded);
+  downloaded = URL.createObjectURL(new Blob([bytes], { type }));
+  element('a', { href: downloaded, download: name }).click();
+}

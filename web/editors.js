@@ -7,7 +7,7 @@ import { Compartment, EditorSelection, EditorState } from '@codemirror/state';
 import { EditorView, keymap } from '@codemirror/view';
 import { bytesOfDoc, docOf } from './bytes.js';
 import { busy } from './busy.js';
-import { element } from './dom.js';
+import { download, element } from './dom.js';
 import { files, sameFiles, setFile, setLinkWork } from './files.js';
 import { marking } from './marks.js';
 import { forget, noticePlace, say } from './notices.js';
@@ -231,10 +231,7 @@ function insert(editor, text) {
 
 // save: downloads the file's bytes under its name
 function save(file) {
-  const url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
-  const link = element('a', { href: url, download: file.name });
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  download(file.bytes, file.name, 'application/octet-stream');
 }
 
 // snapshot: the files as they are now, typed text included

@@ -16,59 +16,11 @@ import { addLinkExtra, addLinkState } from './links.js';
 import { noticePlace } from './notices.js';
 import { parts } from './parts.js';
 import { followHolding, heldBack, heldChunks, isPredicting, makePrediction, outcomeHeld } from './predict.js';
+import { partingOf, stepsOfRun } from './readmodel.js';
 import { run, runOnce } from './run.js';
-import {
-  STATE_BITS, hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, showSourceParts, stepViewOf, stepsOfRun,
-} from './stepview.js';
+import { hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, showSourceParts, stepViewOf } from './stepview.js';
 import { chunksOf, fill, partOfRun, shownRun } from './transcript.js';
 import { counted, names } from './words.js';
-
-// For each mistake, a file of its reader where it shows and one where it does not, each with a
-// sentence of what to look for
-const MISTAKE_CASES = {
-  eof_loop: [
-    { bytes: 'one two\nthree\n', look: 'Look at the count: the mistake counts 4 entries, the last one empty, where the reader ' +
-      'counts 3. The read after three fails at the end of the file, and the loop counts it as a word.' },
-    { bytes: 'one two\nthree', look: 'Without the final line end, the read of three runs into the end of the file and sets eof, ' +
-      'so the loop stops in time: both count 3.' },
-  ],
-  eof_loop_lines: [
-    { bytes: 'x y\nz\n', look: 'Look at the row count: 3 with the mistake, its third row empty, where the reader has 2. The ' +
-      'getline after the last line fails, and the loop counts its empty line as a row.' },
-    { bytes: 'x y\nz', look: 'Without the final line end, the getline of z runs into the end of the file and sets eof: ' +
-      'both read 2 rows.' },
-  ],
-  no_clear: [
-    { bytes: 'a\nb\n', look: 'Look at the second row: with the mistake it has no words. The read that ended line 1 left the ' +
-      'string stream failed, and str() does not clear that.' },
-    { bytes: 'x y z\n', look: 'A file of one line fills the string stream only once, so both read x y z.' },
-  ],
-  getline_for_word: [
-    { bytes: 'apple pear\n', look: 'Look at the word: the mistake hands back the whole line, apple pear, where >> skips ' +
-      'whitespace and takes one word, apple.' },
-    { bytes: 'apple\n', look: 'With one word alone on line 1 the line is that word: both hand back apple.' },
-  ],
-  count_believed: [
-    { bytes: '5\na b c\n', look: 'Look at the count and standard error: the mistake hands back 5, two entries empty, and no ' +
-      'warning, where the reader warns that only 3 words were there and hands back 3.' },
-    { bytes: '3\nred green\nblue\n', look: 'A file that holds all the words it declares reads the same: 3 entries.' },
-  ],
-  cr_kept: [
-    { bytes: '0\r\nx\r\n', look: 'Look at the exit status: with CR LF line ends the mistake keeps the CR after the 0, refuses ' +
-      'the count with the bad-size message and ends the run, where the reader takes 0.' },
-    { bytes: '3\r\nred green\r\nblue\r\n', look: 'With a count other than 0, >> stops at the CR, so both read 3 words.' },
-  ],
-  no_open_check: [
-    { missing: true, look: 'Look at what follows the heading: with the file missing the reader ends the run with Nincs meg a ' +
-      'fajl, where the mistake prints 0 and an empty list, and the run goes on.' },
-    { bytes: 'one two\nthree\n', look: 'With the file there it opens, and both read its 3 words.' },
-  ],
-  getline_after_count: [
-    { bytes: '2 3\na b c\nd e f\n', look: 'Look at the rows: the mistake\'s first row is empty and its second is a b c. >> ' +
-      'leaves the rest of line 1 in the stream, and the first getline meets that rest.' },
-    { bytes: '0 5\n', look: 'With a row count of 0 no row is read: both print 0 and 5.' },
-  ],
-};
 
 // The sections' choices of mistakes, one for each reader that has any, made by makeMistakePanels
 const mistakePanels = [];
@@ -162,8 +114,7 @@ function makeMistakeBody(panel, mistake) {
   };
   for (const p of mistake.parts)
     p.text.split('\n').forEach((text, k) => body.lines.set(p.line + k, { text, in: p.name }));
-  const cases = MISTAKE_CASES[name] || [];
-  const caseItems = cases.map((c, k) => {
+  const caseItems = mistake.cases.map((c, k) => {
     const label = `${name}: the case where it ${k === 0 ? 'shows' : 'does not show'}`;
     const button = element('button', { type: 'button' }, `Load the case where ${name} ${k === 0 ? 'shows' : 'does not show'}`);
     button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
@@ -179,7 +130,7 @@ function makeMistakeBody(panel, mistake) {
   body.sources = sources;
   body.element = element('div', { class: 'mistake', hidden: '' },
     body.about,
-    cases.length > 0 ? element('ul', { class: 'mistake-cases' }, ...caseItems) : '',
+    element('ul', { class: 'mistake-cases' }, ...caseItems),
     element('div', { class: 'side-by-side' },
       element('div', {}, element('h4', {}, `What ${part.name} printed`), body.right),
       element('div', {}, element('h4', {}, `What ${name} printed`), body.wrong)),
@@ -400,11 +351,8 @@ function showParting(panel, body) {
     return;
   const right = parsedSteps(panel.part.name);
   const wrong = parsedSteps(panel.part.name, body.steps);
-  const same = (a, b) => ['read', 'stream', 'from', 'to', 'stored', ...STATE_BITS].every((field) => a[field] === b[field]);
-  let k = 0;
-  while (k < right.length && k < wrong.length && same(right[k], wrong[k]))
-    ++k;
-  if (k === right.length && k === wrong.length) {
+  const k = partingOf(right, wrong);
+  if (k < 0) {
     body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two differ only in what they ` +
       'make of them.';
     return;

@@ -15,10 +15,11 @@ import { sameFiles } from './files.js';
 import { addLinkState } from './links.js';
 import { say } from './notices.js';
 import { parts } from './parts.js';
+import { STATE_BITS } from './readmodel.js';
 import { keep } from './saving.js';
 import {
-  STATE_BITS, addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, noticeOf,
-  openSteps, placeMark, reached, readsInRun, runFiles, shownStep, stepTo, stepViewOf, viewName,
+  addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, noticeOf, openSteps,
+  placeMark, reached, readsInRun, runFiles, shownStep, stepTo, stepViewOf, viewName,
 } from './stepview.js';
 import { holdPartsBy, show, shownRun } from './transcript.js';
 

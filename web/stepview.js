@@ -2,24 +2,23 @@
 // file's bytes with what the read skipped and stored and where the stream stands, the reader's
 // source at the read's line, what is stored so far, the stream's state bits and the reader's
 // messages), clicks on the output and on the file that open a read, and the run's steps file
-// to download.  The program writes one JSON line a read into its steps file (trace/steps.h),
-// which a recording run hands over (run.js).  Other modes hook into a view (Predict first), make
-// views of their own (the mistakes) or follow the views' moves (the links to a read) through the
-// functions this file exports.
+// to download, all drawn from what readmodel.js makes of the run's steps.  The program writes
+// one JSON line a read into its steps file (trace/steps.h), which a recording run hands over
+// (run.js).  Other modes hook into a view (Predict first), make views of their own (the
+// mistakes) or follow the views' moves (the links to a read) through the functions this file
+// exports.
 
-import { decoder, fromBase64, hex, utf8, utf8Pieces } from './bytes.js';
+import { hex, utf8, utf8Pieces } from './bytes.js';
 import { DATA } from './data.js';
-import { $, element } from './dom.js';
+import { $, download, element } from './dom.js';
 import { appendBytes } from './marks.js';
 import { noticePlace } from './notices.js';
 import { parts } from './parts.js';
+import {
+  STATE_BITS, holding, parsedSteps as parsedStepsOf, readForOutput, readModel, readShown, readsOf, sourceLinesOf, stepsOfRun,
+} from './readmodel.js';
 import { partOfRun } from './transcript.js';
-import { counted, names } from './words.js';
-
-export const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
-const WHITESPACE_BYTES = [32, 9, 10, 11, 12, 13];
-const BYTE_NAMES = { 32: ['blank', 'blanks'], 9: ['tab', 'tabs'], 10: ['line end', 'line ends'],
-  11: ['vertical tab', 'vertical tabs'], 12: ['form feed', 'form feeds'], 13: ['CR', 'CRs'] };
+import { counted } from './words.js';
 // What a quote of stored bytes says in place of each whitespace byte but the blank
 const QUOTED_NAMES = { 9: 'tab', 10: 'LF', 11: 'VT', 12: 'FF', 13: 'CR' };
 
@@ -50,13 +49,6 @@ export function showSteps(result) {
   stepViews.forEach(showRunIn);
 }
 
-// stepsOfRun: the steps of a run (what runOnce gave, recording) as the views read them: its steps
-// file, its files, its reads parsed reader by reader when first needed (parsedSteps), and the
-// run itself
-export function stepsOfRun(result) {
-  return { bytes: result.steps, files: result.files, lines: null, byReader: new Map(), result };
-}
-
 // hasSteps: whether a run's steps are on screen
 export function hasSteps() {
   return runSteps !== null;
@@ -74,156 +66,20 @@ export function showRunIn(view) {
   viewFollowers.forEach((follower) => follower.run(view));
 }
 
-// parsedSteps: the reads of one reader in a run's steps (by default the run on screen's), each
-// with its stored bytes (a string target) or number; only that reader's lines are parsed, once
+// parsedSteps: the reads of one reader in a run's steps, by default the run on screen's
 export function parsedSteps(reader, steps = runSteps) {
-  if (!steps.lines)
-    steps.lines = steps.bytes ? decoder.decode(steps.bytes).split('\n') : [];
-  if (!steps.byReader.has(reader)) {
-    const start = `{"reader":${JSON.stringify(reader)},`;
-    const own = JSON.parse(`[${steps.lines.filter((line) => line.startsWith(start)).join(',')}]`);
-    for (const step of own)
-      step.value = typeof step.stored === 'string' ? fromBase64(step.stored) : step.stored;
-    steps.byReader.set(reader, own);
-  }
-  return steps.byReader.get(reader);
+  return parsedStepsOf(reader, steps);
 }
 
 // downloadSteps: the run's steps file, byte for byte as the program wrote it
 function downloadSteps() {
-  const url = URL.createObjectURL(new Blob([runSteps.bytes], { type: 'application/x-ndjson' }));
-  element('a', { href: url, download: 'steps.jsonl' }).click();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  download(runSteps.bytes, 'steps.jsonl', 'application/x-ndjson');
 }
 
 // --- The source ------------------------------------------------------------------------------
 
 // The lines of src/main.cpp that the page holds, by number, each with the function it is in
-const SOURCE_LINES = new Map();
-for (const card of DATA.cards)
-  for (const p of card.parts)
-    p.text.split('\n').forEach((text, k) => SOURCE_LINES.set(p.line + k, { text, in: p.name }));
-
-// readAt: the read expression on a line of src/main.cpp (or of the lines of another program,
-// such as a mistake's): its text, the stream's name, and its target's name with the number of
-// subscripts it has (arr[i][j]: 2); found once a line
-const READS_AT = new Map();
-function readAt(line, lines = SOURCE_LINES) {
-  if (!READS_AT.has(lines))
-    READS_AT.set(lines, new Map());
-  const found = READS_AT.get(lines);
-  if (!found.has(line))
-    found.set(line, readOn(line, lines));
-  return found.get(line);
-}
-
-// readOn: the read expression on a line, as readAt gives it
-function readOn(line, lines) {
-  const source = lines.get(line);
-  const text = source ? source.text : '';
-  const shift = /(\w+)\s*>>\s*(\w+)((?:\[\w+\])*)/.exec(text);
-  const getline = /getline\(\s*(\w+)\s*,\s*(\w+)\s*\)/.exec(text);
-  const found = shift || getline;
-  if (!found)
-    return { text: `line ${line}`, stream: 'in', target: '?', subscripts: 0, in: source ? source.in : '' };
-  return { text: found[0].replace(/^std::/, ''), stream: found[1], target: found[2] + (shift ? found[3] : ''),
-    name: found[2], subscripts: shift ? (found[3].match(/\[/g) || []).length : 0, in: source.in };
-}
-
-// --- A reader's reads ------------------------------------------------------------------------
-
-// readsOf: the reads of one reader, each with where it stands in what is stored (its slot: a
-// variable, a list's entry or a grid's cell) and what it skipped and took of the file; by
-// default in the run on screen and src/main.cpp, else in a run's steps and its program's lines
-function readsOf(reader, bytes, steps = runSteps, source = SOURCE_LINES) {
-  const reads = parsedSteps(reader, steps);
-  let lines = 0;        // lines read from the file so far
-  let lineStart = 0;    // where the latest line read from the file starts
-  let lineText = null;  // that line as its string stream holds it
-  let columns = 0;      // the latest number read from a string stream: a counted grid's row length
-  const filled = new Map();
-  let cellsInLine = 0;
-  let lastString = -1;
-  reads.forEach((step, k) => {
-    step.index = k;
-    if (step.stream === 'string')
-      lastString = k;
-    step.lastString = lastString;
-    step.expr = readAt(step.line, source);
-    const key = `${step.expr.in}:${step.expr.target}`;
-    const done = filled.get(key) || 0;
-    if (step.expr.subscripts === 0) {
-      step.slot = { key: `${step.expr.in}:${step.expr.name}`, name: step.expr.name, in: step.expr.in };
-    } else if (step.expr.subscripts === 1) {
-      step.slot = { key: `${step.expr.name}[${done}]`, name: step.expr.name, row: 0, column: done };
-    } else if (step.stream === 'string') {
-      // a line grid: one row a line of the file, a cell a word of its string stream
-      step.slot = { key: `${step.expr.name}[${lines - 1}][${cellsInLine}]`, name: step.expr.name, row: lines - 1, column: cellsInLine };
-    } else {
-      // a counted grid: the words in order, as many to a row as the column count says
-      const width = columns > 0 ? columns : Infinity;
-      const row = width === Infinity ? 0 : Math.floor(done / width);
-      step.slot = { key: `${step.expr.name}[${row}][${done - row * width}]`, name: step.expr.name, row, column: done - row * width };
-    }
-    if (!step.fail) {
-      filled.set(key, done + 1);
-      if (step.stream === 'string' && step.expr.subscripts === 2)
-        ++cellsInLine;
-    }
-    if (step.stream === 'string') {
-      step.streamText = lineText;
-      step.streamStart = lineStart;
-      if (typeof step.value === 'number' && !step.fail)
-        columns = step.value;
-    }
-    // what the target holds once the read's function returns: readLine drops the CR that its
-    // getline kept before a line feed
-    step.dropsCR = step.read === 'getline' && step.expr.in === 'readLine' && !step.eof && !step.fail &&
-      step.value.length > 0 && step.value[step.value.length - 1] === 13;
-    step.held = step.dropsCR ? step.value.subarray(0, step.value.length - 1) : step.value;
-    if (step.stream === 'file' && step.read === 'getline') {
-      ++lines;
-      cellsInLine = 0;
-      lineStart = step.from;
-      lineText = step.held;
-    }
-    step.parts = partsOfRead(step, bytes);
-  });
-  return reads;
-}
-
-// partsOfRead: what a read did with the bytes from its from to its to: a >> skips whitespace
-// and takes the rest (stored, when it did not fail); a getline takes its line and then the
-// line end, which it drops
-function partsOfRead(step, bytes) {
-  if (step.read === 'getline') {
-    const stored = Math.min(step.from + (step.fail ? 0 : step.value.length), step.to);
-    return { skipped: [[stored, step.to]], taken: [[step.from, stored]] };
-  }
-  let at = step.from;
-  while (at < step.to && WHITESPACE_BYTES.includes(bytes[at]))
-    ++at;
-  return { skipped: [[step.from, at]], taken: [[at, step.to]] };
-}
-
-// holding: the read whose from-to range holds byte at, the narrowest where several do (a
-// word of a line's string stream before the getline of that line); null for a byte never read
-function holding(reads, at) {
-  let best = null;
-  for (const step of reads)
-    if (step.from <= at && at < step.to && (!best || step.to - step.from < best.to - best.from))
-      best = step;
-  return best;
-}
-
-// lastStore: the last read that stored into slot, and did not fail; null when none did
-function lastStore(reads, key) {
-  let found = null;
-  for (const step of reads)
-    if (step.slot.key === key && !step.fail)
-      found = step;
-  return found;
-}
+const SOURCE_LINES = sourceLinesOf(DATA.cards.flatMap((card) => card.parts));
 
 // --- The views -------------------------------------------------------------------------------
 
@@ -363,12 +219,26 @@ function fillView(view, k) {
   const snapshot = steps.files.find((f) => f.name === view.part.card.file);
   view.shownRun = steps;
   view.bytes = snapshot && !snapshot.missing ? snapshot.bytes : new Uint8Array(0);
-  view.reads = view.reached ? readsOf(view.part.name, view.bytes, steps, view.lines) : [];
+  const reads = view.reached ? steps : stepsOfRun({ steps: null, files: [] });
+  view.model = readModel({ reader: view.part.name, bytes: view.bytes, steps: reads, source: view.lines,
+    ...partLines(view, steps.result) });
+  view.reads = view.model.reads;
   view.slider.disabled = view.reads.length === 0;
   fillBytes(view);
   fillSource(view);
   view.known = null;  // stepTo makes the places of what is stored, and the messages
   stepTo(view, Math.max(0, Math.min(k, view.reads.length - 1)));
+}
+
+// partLines: what the model reads of the reader's source and of its part of a run: the lines of
+// its definitions, and what it printed after its heading and wrote on standard error, line by line
+function partLines(view, result) {
+  const chunks = result ? partOfRun(result, view.part.name) : [];
+  const text = (err) => chunks.filter((chunk) => chunk.err === err).map((chunk) => chunk.text).join('');
+  const errors = text(true).split('\n');
+  if (errors[errors.length - 1] === '')
+    errors.pop();
+  return { definition: view.part.card.parts.flatMap((p) => p.text.split('\n')), printed: text(false).split('\n').slice(1), errors };
 }
 
 // How much of a file and of a grid the view lays out at once, around the current read: a
@@ -475,41 +345,23 @@ function fillSource(view) {
   });
 }
 
-// fillStored: a place for each variable that the first known reads of this run store into, and
+// fillStored: a place for each variable that the known reads of what is shown store into, and
 // the shape of each list and grid, entry by entry; the entries go on screen by showRowsAround
-function fillStored(view, known) {
-  view.known = known;
+function fillStored(view, shown) {
+  view.known = shown.known;
   view.shownRead = null;
   view.stored.textContent = '';
   view.cells.clear();
-  view.byKey = new Map();
   view.nowCells = [];
-  view.grids = [];
+  view.grids = shown.places.grids.map((grid) => ({ ...grid, shown: null,
+    box: element('div', { class: 'step-grid', role: 'group', 'aria-label': `${grid.name}, as stored so far` }),
+    note: element('p', { class: 'step-note' }) }));
   const scalars = element('dl', { class: 'step-vars' });
-  for (const step of view.reads.slice(0, known)) {
-    const slot = step.slot;
-    if (view.byKey.has(slot.key)) {
-      view.byKey.get(slot.key).push(step.index);
-      continue;
-    }
-    view.byKey.set(slot.key, [step.index]);
-    if (slot.row === undefined) {
-      const value = element('code', { class: 'step-value unset' });
-      view.cells.set(slot.key, value);
-      scalars.append(element('dt', {}, element('code', {}, slot.name), slot.in !== view.part.name ? ` (in ${slot.in})` : ''),
-        element('dd', {}, value));
-      continue;
-    }
-    let grid = view.grids.find((g) => g.name === slot.name);
-    if (!grid) {
-      grid = { name: slot.name, twoD: step.expr.subscripts === 2, rows: [], shown: null,
-        box: element('div', { class: 'step-grid', role: 'group', 'aria-label': `${slot.name}, as stored so far` }),
-        note: element('p', { class: 'step-note' }) };
-      view.grids.push(grid);
-    }
-    while (grid.rows.length <= slot.row)
-      grid.rows.push([]);
-    grid.rows[slot.row][slot.column] = slot.key;
+  for (const slot of shown.places.scalars) {
+    const value = element('code', { class: 'step-value unset' });
+    view.cells.set(slot.key, value);
+    scalars.append(element('dt', {}, element('code', {}, slot.name), slot.in !== view.part.name ? ` (in ${slot.in})` : ''),
+      element('dd', {}, value));
   }
   view.streamLine = element('p', { class: 'step-stream' });
   if (scalars.childElementCount > 0)
@@ -520,12 +372,11 @@ function fillStored(view, known) {
   if (view.reads.length === 0)
     view.stored.append(element('p', {}, 'Nothing: this reader made no read in this run.'));
   view.handedLine = view.stored.appendChild(element('p', { class: 'step-handed' }));
-  view.handedBack = handedBackOf(view);
 }
 
 // showRowsAround: the rows of each list and grid around the row that read k stores into, each
-// entry as it stands after read k; laid out anew only when that row leaves what is shown
-function showRowsAround(view, k) {
+// entry as what is shown holds it; laid out anew only when that row leaves what is shown
+function showRowsAround(view, k, shown) {
   const slot = view.reads[k].slot;
   for (const grid of view.grids) {
     const row = slot.name === grid.name && slot.row !== undefined ? slot.row : grid.shown ? grid.shown.row : 0;
@@ -545,7 +396,7 @@ function showRowsAround(view, k) {
       grid.rows[i].forEach((key, j) => {
         const value = element('code', { class: 'step-value' });
         view.cells.set(key, value);
-        showLatest(view, key, k);
+        showLatest(view, key, shown);
         line.append(element('span', { class: 'step-cell', title: grid.twoD ? `${grid.name}[${i}][${j}]` : `${grid.name}[${j}]` }, value));
       });
     }
@@ -554,65 +405,53 @@ function showRowsAround(view, k) {
   }
 }
 
-// fillMessages: what the reader wrote on standard error, where it wrote it: after its last
-// read, or, with no read at all, before anything (a missing file); nothing while held back
-function fillMessages(view, held) {
+// fillMessages: what the reader wrote on standard error, where the model says it wrote it
+function fillMessages(view, messages) {
   view.messages.textContent = '';
-  if (held)
-    return;
-  const lines = [...view.part.output.querySelectorAll('.line')].filter((l) => l.querySelector('.err'))
-    .map((l) => [...l.querySelectorAll('.err')].map((e) => e.textContent).join('').replace(/\n$/, ''));
-  if (lines.length === 0)
-    return;
-  const where = view.reads.length === 0 ? 'Before any read, the reader wrote on standard error:' :
-    `After read ${view.reads.length}, its last, the reader wrote on standard error:`;
-  view.messages.append(element('p', {}, where), ...lines.map((l) => element('p', { class: 'err' }, l)));
+  if (messages)
+    view.messages.append(element('p', {}, messages.where), ...messages.lines.map((l) => element('p', { class: 'err' }, l)));
 }
 
-// stepTo: shows read k (from 0): "read K of N", the read in words, its bytes and the cursor,
-// the position, the state bits, what is stored so far and its line of the source.  A mode that
-// asks first hooks in: view.hooks.held gives the reads shown so far while the number of reads
-// is held back (null when it is not), which the view steps within; view.hooks.hides whether
-// the outcome of a read stays off the screen; view.hooks.show is told of every read shown.
+// stepTo: shows read k (from 0) as readShown gives it: "read K of N", the read in words, its
+// bytes and the cursor, the position, the state bits, what is stored so far and its line of the
+// source.  A mode that asks first hooks in: view.hooks.held gives the reads shown so far while
+// the number of reads is held back (null when it is not), which the view steps within;
+// view.hooks.hides whether the outcome of a read stays off the screen; view.hooks.show is told
+// of every read shown.
 export function stepTo(view, k) {
-  const n = view.reads.length;
   const held = view.hooks.held ? view.hooks.held(view) : null;
-  const known = held === null ? n : held;
-  if (view.known !== known) {
-    fillStored(view, known);
-    fillMessages(view, held !== null);
+  const hides = (step) => Boolean(view.hooks.hides) && view.hooks.hides(view, step);
+  const shown = readShown(view.model, k, { held, hides });
+  if (view.known !== shown.known) {
+    fillStored(view, shown);
+    fillMessages(view, shown.messages);
   }
-  if (n === 0) {
-    view.count.textContent = 'read 0 of 0';
-    view.says.textContent = 'This reader made no read in this run.';
-    view.position.textContent = '';
+  view.count.textContent = shown.count;
+  view.position.textContent = shown.position === null ? '' : String(shown.position);
+  if (shown.index < 0) {
+    view.says.textContent = shown.says.join('');
     view.lamps.forEach((lamp) => lamp.setAttribute('aria-pressed', 'false'));
     view.messages.classList.add('now');
     return;
   }
-  const last = held === null ? n - 1 : Math.min(held, n - 1);
-  k = Math.max(0, Math.min(k, last));
-  const step = view.reads[k];
+  const step = shown.step;
+  k = shown.index;
   if (k !== view.at)
     viewFollowers.forEach((follower) => follower.moved(view));
-  const hidden = Boolean(view.hooks.hides) && view.hooks.hides(view, step);
-  const count = held === null ? `read ${k + 1} of ${n}` : `read ${k + 1}`;
   view.at = k;
-  view.count.textContent = count;
-  view.slider.max = String(last + 1);
+  view.slider.max = String(shown.last + 1);
   view.slider.value = String(k + 1);
-  view.slider.setAttribute('aria-valuetext', count);
+  view.slider.setAttribute('aria-valuetext', shown.count);
   view.first.setAttribute('aria-disabled', String(k === 0));
   view.previous.setAttribute('aria-disabled', String(k === 0));
-  view.next.setAttribute('aria-disabled', String(k === last));
-  view.last.setAttribute('aria-disabled', String(k === last));
-  view.says.replaceChildren(...(hidden ? [sayAsked(step)] : sayRead(view, step)));
-  markBytes(view, step, hidden);
-  view.position.textContent = hidden ? '' : String(step.to);
-  if (!hidden)
-    STATE_BITS.forEach((bit, b) => view.lamps[b].setAttribute('aria-pressed', String(step[bit])));
-  showStored(view, k, hidden);
-  view.messages.classList.toggle('now', k === n - 1);
+  view.next.setAttribute('aria-disabled', String(k === shown.last));
+  view.last.setAttribute('aria-disabled', String(k === shown.last));
+  view.says.replaceChildren(...shown.says.map((said) => (typeof said === 'string' ? said : quoted(said.quote))));
+  markBytes(view, step, shown.parts);
+  if (shown.bits)
+    STATE_BITS.forEach((bit, b) => view.lamps[b].setAttribute('aria-pressed', String(shown.bits[bit])));
+  showStored(view, shown);
+  view.messages.classList.toggle('now', shown.messagesNow);
   for (const line of view.source.querySelectorAll('.src-line.current'))
     line.classList.remove('current');
   const line = view.sourceLines.get(step.line);
@@ -620,19 +459,19 @@ export function stepTo(view, k) {
     line.classList.add('current');
     scrollWithin(view.source, line);
   }
-  view.region.classList.toggle('outcome-hidden', hidden);
+  view.region.classList.toggle('outcome-hidden', shown.hidden);
   if (view.hooks.show)
     view.hooks.show(view, step);
 }
 
-// markBytes: the read's skipped and taken bytes marked, and the cursor where it left the stream;
-// with its outcome hidden, neither, and the bytes where the read starts in view
-function markBytes(view, step, hidden) {
+// markBytes: the read's skipped and taken bytes marked (parts), and the cursor where it left the
+// stream; with its outcome hidden (no parts), neither, and the bytes where the read starts in view
+function markBytes(view, step, parts) {
   showBytesAround(view, step);
   for (const piece of view.marked)
     piece.classList.remove('skipped', 'taken');
   view.marked = [];
-  if (hidden) {
+  if (!parts) {
     view.cursor.remove();
     const from = view.pieces[lowerBound(view.pieceStarts, step.from)] || view.end;
     if (from)
@@ -640,7 +479,7 @@ function markBytes(view, step, hidden) {
     return;
   }
   for (const kind of ['skipped', 'taken'])
-    for (const [a, b] of step.parts[kind])
+    for (const [a, b] of parts[kind])
       for (let p = lowerBound(view.pieceStarts, a); p < view.pieces.length && view.pieceStarts[p] < b; ++p) {
         view.pieces[p].classList.add(kind);
         view.marked.push(view.pieces[p]);
@@ -659,120 +498,59 @@ function scrollWithin(box, what) {
     box.scrollTop = Math.max(0, top - box.clientHeight / 3);
 }
 
-// showStored: each variable, entry and cell as it stands after read k, the one read k stored
-// into marked (with its outcome hidden: as they stand before it, nothing marked); only what the
-// reads between the one shown before and k stored into is touched
-function showStored(view, k, hidden) {
+// showStored: each variable, entry and cell as what is shown holds it, the one the read stored
+// into marked; only what the reads between the one shown before and this one stored into is
+// touched
+function showStored(view, shown) {
   const reads = view.reads;
-  const upTo = hidden ? k - 1 : k;
+  const upTo = shown.upTo;
   if (view.known > 0)
-    showRowsAround(view, Math.min(k, view.known - 1));
+    showRowsAround(view, Math.min(shown.index, view.known - 1), shown);
   // fillStored leaves every place empty: as if read -1 were shown
-  const shown = view.shownRead === null ? -1 : view.shownRead;
+  const before = view.shownRead === null ? -1 : view.shownRead;
   const keys = new Set();
-  for (let r = Math.min(shown, upTo) + 1; r <= Math.max(shown, upTo); ++r)
+  for (let r = Math.min(before, upTo) + 1; r <= Math.max(before, upTo); ++r)
     keys.add(reads[r].slot.key);
-  if (shown === reads.length - 1 || upTo === reads.length - 1)
-    view.handedBack.forEach((count) => count.key && keys.add(count.key));
+  if (before === reads.length - 1 || upTo === reads.length - 1)
+    shown.handedBack.forEach((count) => count.key && keys.add(count.key));
   for (const key of keys)
-    showLatest(view, key, upTo);
+    showLatest(view, key, shown);
   for (const cell of view.nowCells)
     cell.classList.remove('now');
-  const cell = hidden ? null : view.cells.get(reads[k].slot.key);
+  const cell = shown.now === null ? null : view.cells.get(shown.now);
   view.nowCells = cell ? [cell, cell.parentElement] : [];
   for (const now of view.nowCells)
     now.classList.add('now');
   view.shownRead = upTo;
-  showStream(view, hidden ? -1 : k);
-  showHandedBack(view, upTo);
+  showStream(view, shown.stream);
+  view.handedLine.textContent = shown.handed;
 }
 
-// showLatest: the place of key, where it is on screen, as the last read up to k left it; after
-// the last read, a count as the reader handed it back
-function showLatest(view, key, k) {
+// showLatest: the place of key, where it is on screen, as what is shown holds it
+function showLatest(view, key, shown) {
   const cell = view.cells.get(key);
   if (!cell)
     return;
-  const latest = latestUpTo(view.byKey.get(key), k);
-  const back = k === view.reads.length - 1 ? view.handedBack.find((count) => count.key === key) : undefined;
+  const held = shown.stored.get(key);
   cell.textContent = '';
-  cell.classList.toggle('unset', latest < 0 && !back);
-  if (back)
-    cell.textContent = String(back.value);
-  else if (latest >= 0)
-    showValue(cell, view.reads[latest].held, view.reads[latest].slot.row === undefined);
+  cell.classList.toggle('unset', !held);
+  if (held)
+    showValue(cell, held.value, held.quoting);
 }
 
-// handedBackOf: the counts that the reader hands back (its int& parameters, such as N and M), as
-// its part of the run's standard output prints them after its heading, each with the slot of the
-// reader's own reads into it and what the last of those stored; none where the output prints none
-function handedBackOf(view) {
-  const result = view.run().result;
-  const definition = new RegExp(`^\\w[^(]*\\b${view.part.name}\\(([^)]*)\\)`);
-  const signature = view.part.card.parts.flatMap((p) => p.text.split('\n')).map((line) => definition.exec(line)).find(Boolean);
-  if (!result || !signature)
-    return [];
-  const names = [...signature[1].matchAll(/int&\s*(\w+)/g)].map((m) => m[1]);
-  const printed = partOfRun(result, view.part.name).filter((chunk) => !chunk.err).map((chunk) => chunk.text).join('')
-    .split('\n').slice(1, 1 + names.length);
-  return names.map((name, i) => ({ name, text: printed[i] || '' })).filter(({ text }) => /^-?\d+$/.test(text))
-    .map(({ name, text }) => {
-      const key = `${view.part.name}:${name}`;
-      const reads = view.byKey.get(key) || [];
-      const read = reads.length > 0 ? view.reads[reads[reads.length - 1]].value : null;
-      return { name, key: view.cells.has(key) ? key : null, value: Number(text), read };
-    });
-}
-
-// showHandedBack: after the last read, what the reader handed back of its counts, in words
-function showHandedBack(view, k) {
-  view.handedLine.textContent = '';
-  if (k !== view.reads.length - 1 || view.handedBack.length === 0)
-    return;
-  const said = view.handedBack.map((count) => {
-    const changed = count.read === null || count.read === count.value ? '' :
-      ` (it read ${count.read} into ${count.name}, and ${count.value < count.read ? 'lowered' : 'raised'} it after its reads)`;
-    return `${count.name} = ${count.value}${changed}`;
-  });
-  view.handedLine.textContent = `After its last read, ${view.part.name} hands back ${names(said)}, as the output prints ` +
-    `${view.handedBack.length === 1 ? 'it' : 'them'}.`;
-}
-
-// latestUpTo: the last of the sorted read indices that is k or less, -1 when none is
-function latestUpTo(indices, k) {
-  let low = 0;
-  let high = indices.length - 1;
-  let found = -1;
-  while (low <= high) {
-    const mid = (low + high) >> 1;
-    if (indices[mid] <= k) {
-      found = indices[mid];
-      low = mid + 1;
-    } else {
-      high = mid - 1;
-    }
-  }
-  return found;
-}
-
-// showStream: the string stream of the latest read from one, up to read k: the text it holds
-// and where it stands
-function showStream(view, k) {
+// showStream: the string stream that the model says the read stands in: the text it holds and
+// where it stands
+function showStream(view, stream) {
   view.streamLine.textContent = '';
-  if (k < 0)
+  if (!stream)
     return;
-  const step = view.reads[k];
-  const stream = step.lastString >= 0 ? view.reads[step.lastString] : null;
-  if (stream && stream.streamText) {
-    const at = Math.max(0, Math.min(stream.to - stream.streamStart, stream.streamText.length));
-    const text = element('code', { class: 'step-value' }, '“');
-    appendNamed(text, stream.streamText.subarray(0, at));
-    text.append(element('span', { class: 'step-cursor', 'aria-hidden': 'true' }));
-    appendNamed(text, stream.streamText.subarray(at));
-    text.append('”');
-    view.streamLine.append(`The string stream ${stream.expr.stream} (in ${stream.expr.in}) holds `, text,
-      ` and stands at byte ${at} of its ${counted(stream.streamText.length, 'byte')}${stream === step ? '' : ', as its last read left it'}.`);
-  }
+  const text = element('code', { class: 'step-value' }, '“');
+  appendNamed(text, stream.before);
+  text.append(element('span', { class: 'step-cursor', 'aria-hidden': 'true' }));
+  appendNamed(text, stream.after);
+  text.append('”');
+  view.streamLine.append(`The string stream ${stream.name} (in ${stream.in}) holds `, text,
+    ` and stands at byte ${stream.at} of its ${counted(stream.length, 'byte')}${stream.own ? '' : ', as its last read left it'}.`);
 }
 
 // showValue: a number, or a stored string with each whitespace byte but the blank named, in
@@ -828,85 +606,6 @@ function showBytes(target, bytes) {
   target.textContent = String.fromCharCode.apply(null, bytes);
 }
 
-// sayRead: the read in words, its quotes of bytes with their whitespace named: what it is,
-// what it skipped and stored, and the stream's state
-function sayRead(view, step) {
-  const where = step.stream === 'file' ? 'the file' : `the string stream ${step.expr.stream}`;
-  const said = [`Line ${step.line}: ${step.expr.text}, on ${where}, from byte ${step.from} to ${step.to}.`];
-  const [[skipFrom, skipTo]] = step.parts.skipped;
-  const [[takeFrom, takeTo]] = step.parts.taken;
-  const shown = typeof step.value === 'number' ? String(step.value) : quoted(step.value);
-  if (step.read === 'getline') {
-    if (step.fail)
-      said.push(` No byte was left: it stored an empty line, ${step.expr.name} is “”.`);
-    else if (skipTo > skipFrom)
-      said.push(' It stored the line, ', shown, ` (${counted(takeTo - takeFrom, 'byte')}), and took its line end without storing it.`);
-    else
-      said.push(' It stored ', shown, ` (${counted(takeTo - takeFrom, 'byte')}) and met the end of the file before any line end.`);
-    if (step.dropsCR)
-      said.push(' Then readLine drops the CR before the line end: ', `${step.expr.name} holds `, quoted(step.held),
-        ` (${counted(step.held.length, 'byte')}) from here on.`);
-  } else {
-    if (skipTo > skipFrom)
-      said.push(` It skipped ${whitespaceIn(view.bytes.subarray(skipFrom, skipTo))}.`);
-    if (!step.fail)
-      said.push(' It stored ', shown, ` in ${step.expr.target.replace(/\[\w+\]/g, '')}${slotName(step.slot)}.`);
-    else if (typeof step.value === 'number')
-      said.push(` It found no number: it stored ${shown} and failed.`);
-    else
-      said.push(` It found no word: it stored nothing, ${step.expr.name}${slotName(step.slot)} keeps what it held, and the read failed.`);
-  }
-  said.push(` After it: ${stateWords(step)}${changesOf(view, step)}`);
-  return said;
-}
-
-// sayAsked: a read whose outcome is hidden, in words: what it is, and the question
-function sayAsked(step) {
-  const where = step.stream === 'file' ? 'the file' : `the string stream ${step.expr.stream}`;
-  return `Line ${step.line}: ${step.expr.text}, on ${where}. What will it do?`;
-}
-
-// slotName: an entry's or a cell's subscripts, such as [1][2]
-function slotName(slot) {
-  if (slot.row === undefined)
-    return '';
-  return slot.key.slice(slot.name.length);
-}
-
-// whitespaceIn: the whitespace bytes counted by kind, in words: "2 blanks and a line end"
-function whitespaceIn(bytes) {
-  const counts = new Map();
-  for (const b of bytes)
-    counts.set(b, (counts.get(b) || 0) + 1);
-  const said = [...counts].map(([b, n]) => (n === 1 ? `a ${BYTE_NAMES[b][0]}` : `${n} ${BYTE_NAMES[b][1]}`));
-  return said.length < 2 ? said.join('') : `${said.slice(0, -1).join(', ')} and ${said[said.length - 1]}`;
-}
-
-// stateWords: the state bits after a read, in words
-function stateWords(step) {
-  const on = STATE_BITS.filter((bit) => bit !== 'good' && step[bit]);
-  if (on.length === 0)
-    return 'the stream is good.';
-  if (!step.fail && !step.bad)
-    return 'eof is set, fail is not: the stream still tests true, and its next read will fail.';
-  return `${on.join(' and ')} ${on.length === 1 ? 'is' : 'are'} set: the stream tests false.`;
-}
-
-// changesOf: the state bits this read turned on, against the read before it on the same stream
-// (a string stream's reads since the file's latest line)
-function changesOf(view, step) {
-  let before = null;
-  for (let r = step.index - 1; r >= 0 && !before; --r) {
-    const other = view.reads[r];
-    if (other.stream === step.stream)
-      before = other;
-    else if (step.stream === 'string')
-      break;
-  }
-  const turned = STATE_BITS.filter((bit) => bit !== 'good' && step[bit] && !(before ? before[bit] : false));
-  return turned.length === 0 ? '' : ` This read turned ${turned.join(' and ')} on.`;
-}
-
 // --- Clicks on the output --------------------------------------------------------------------
 
 // openFromOutput: a click on a word of the reader's output opens the read that stored it: an
@@ -935,22 +634,6 @@ function openFromOutput(view, event) {
   const step = readForOutput(view.reads, row, column);
   if (step)
     openSteps(view, step.index);
-}
-
-// readForOutput: the read that stored what the output shows on its line row (after the
-// heading) at column: main prints a word alone, or a list's count and then its entries, or a
-// grid's two counts and then its rows
-function readForOutput(reads, row, column) {
-  const lists = reads.filter((s) => s.slot.row !== undefined);
-  const numbers = reads.filter((s) => typeof s.value === 'number' && !s.fail);
-  if (lists.length === 0)
-    return row === 1 ? reads.filter((s) => s.slot.row === undefined && !s.fail && typeof s.value !== 'number').pop() || null : null;
-  const twoD = lists[0].expr.subscripts === 2;
-  const counts = twoD ? 2 : 1;
-  if (row <= counts)
-    return numbers[row - 1] || null;
-  const key = twoD ? `${lists[0].slot.name}[${row - counts - 1}][${column}]` : `${lists[0].slot.name}[${column}]`;
-  return row === counts + 1 || twoD ? lastStore(reads, key) : null;
 }
 
 // caretOffset: where in the text of container a click at x, y fell, -1 when outside it
