@@ -153,12 +153,12 @@ inline void limitFiles()
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// Starts folder's program in its work/ with the given descriptors as its
-// standard streams; a descriptor of -1 leaves that stream closed.
-inline pid_t start(const Folder& folder, int in, int out, int err)
+// Starts the command words in folder's work/, with environment added to the
+// tests' own and the given descriptors as its standard streams; a descriptor of
+// -1 leaves that stream closed.
+inline pid_t spawn(const Folder& folder, std::vector<std::string> words, std::vector<std::string> environment,
+                   int in, int out, int err)
 {
-    std::vector<std::string> words = command(folder.program);
-    std::vector<std::string> environment = folder.environment;
     pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv;
@@ -186,6 +186,13 @@ inline pid_t start(const Folder& folder, int in, int out, int err)
         _exit(127);
     }
     return pid;
+}
+
+// Starts folder's program in its work/ with the given descriptors as its
+// standard streams; a descriptor of -1 leaves that stream closed.
+inline pid_t start(const Folder& folder, int in, int out, int err)
+{
+    return spawn(folder, command(folder.program), folder.environment, in, out, err);
 }
 
 inline int finish(pid_t pid)

@@ -22,28 +22,19 @@ const std::string PRELUDE =
 const std::string MAIN = "int main()\n{\n    std::string s;\n    reader(\"in.txt\", s);\n    std::cout << s << \"\\n\";\n}\n";
 const std::string OPEN = "    std::ifstream in(filename, std::ios::binary);\n";
 
-// Runs a program of this machine in folder's work/, its standard error into err; its exit status.
+// Runs a program of this machine in folder's work/, its standard output into out and its standard
+// error into err, standard input empty; its exit status.
 int runTool(const Folder& folder, const std::vector<std::string>& words, const std::vector<std::string>& environment = {})
 {
-    std::vector<std::string> args = words, env = environment;
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (std::string& word : args)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        for (std::string& variable : env)
-            putenv(variable.data());
-        int out = open((folder.base / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open((folder.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (chdir(folder.work.c_str()) != 0 || out < 0 || err < 0)
-            _exit(126);
-        dup2(out, 1);
-        dup2(err, 2);
-        limitFiles();
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    int in = open("/dev/null", O_RDONLY);
+    int out = open((folder.base / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open((folder.base / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0)
+        return 126;
+    pid_t pid = spawn(folder, words, environment, in, out, err);
+    close(in);
+    close(out);
+    close(err);
     return finish(pid);
 }
 
