@@ -36,6 +36,7 @@ async function main() {
     cases: readmeCases(readme, program.readers),
     messages: messageTable(readme),
     glossary: glossary(readme),
+    texts: catalogues(here('lang')),
   };
   const mistakes = args.mistakes ? mistakesOf(args.mistakes, program.readers) : { list: [], module: null };
   data.mistakes = mistakes.list;
@@ -107,6 +108,34 @@ function programModules(modules) {
 // here: the path of a file beside this script
 function here(name) {
   return path.join(__dirname, name);
+}
+
+// --- The catalogues --------------------------------------------------------------------------
+
+// catalogues: the page's texts, one catalogue a language (folder/LANG.json: each key's text, or
+// its plural forms); the build fails on a key or a placeholder that one language has and
+// another lacks
+function catalogues(folder) {
+  const texts = {};
+  for (const file of fs.readdirSync(folder).filter((name) => name.endsWith('.json')).sort())
+    texts[path.basename(file, '.json')] = JSON.parse(fs.readFileSync(path.join(folder, file), 'utf8'));
+  const [first, ...others] = Object.keys(texts);
+  for (const other of others)
+    for (const [one, two] of [[first, other], [other, first]])
+      for (const key of Object.keys(texts[one])) {
+        if (!(key in texts[two]))
+          fail(`lang/${two}.json lacks the text "${key}" that lang/${one}.json has`);
+        const missing = placeholders(texts[one][key]).filter((name) => !placeholders(texts[two][key]).includes(name));
+        if (missing.length > 0)
+          fail(`lang/${two}.json's text "${key}" lacks the placeholder {${missing[0]}} that lang/${one}.json's has`);
+      }
+  return texts;
+}
+
+// placeholders: the names of an entry's {name} placeholders, in all its plural forms
+function placeholders(entry) {
+  const forms = typeof entry === 'object' ? Object.values(entry) : [entry];
+  return [...new Set(forms.flatMap((form) => [...form.matchAll(/\{(\w+)\}/g)].map((m) => m[1])))];
 }
 
 // --- src/main.cpp ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // of where there is one
 
 import { element } from './dom.js';
+import { text } from './text.js';
 
 // The notices on screen: the element each stands in, and what it speaks of ('files': the
 // files on screen; 'paste': the text of the Paste a link field)
@@ -13,13 +14,13 @@ export function noticePlace(tag = 'p') {
   return element(tag, { class: 'notice', role: 'status', 'aria-live': 'polite' });
 }
 
-// say: text in place, speaking of about, with an Undo button that calls undo (when given);
+// say: words in place, speaking of about, with an Undo button that calls undo (when given);
 // what place said before goes
-export function say(place, text, about = 'files', undo = null) {
+export function say(place, words, about = 'files', undo = null) {
   forgetAt(place);
-  place.append(text);
+  place.append(words);
   if (undo) {
-    const button = element('button', { type: 'button' }, 'Undo');
+    const button = element('button', { type: 'button' }, text('notices.undo'));
     button.addEventListener('click', undo);
     place.append(' ', button);
   }
