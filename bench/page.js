@@ -254,6 +254,30 @@ async function stepsOnce(browser, url, found) {
   await context.close();
 }
 
+// measureLongLine: opening the line grid's step view and stepping in it with a file that is one
+// line of about 2 MB (the words w1 to w100 over and over), on fresh pages, ROUNDS of them
+async function measureLongLine(browser, url, folder) {
+  const file = path.join(folder, 'line.txt');
+  const words = `${Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ')} `;
+  fs.writeFileSync(file, words.repeat(Math.ceil(2 * 1000 * 1000 / words.length)));
+  const found = { open: [], step: [], end: [] };
+  for (let round = 0; round < ROUNDS; ++round) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    await idle(page);
+    await page.locator('section[aria-label="getArraysFromFile"] input[type=file]').setInputFiles(file);
+    await page.getByText('Loaded line.txt from disk').waitFor();
+    await page.waitForFunction(() => !document.body.hasAttribute('data-busy') && !document.getElementById('download-steps').disabled);
+    const { open, steps, end } = await page.evaluate(stepping, 'getArraysFromFile');
+    found.open.push(open);
+    found.step.push(median(steps));
+    found.end.push(end);
+    await context.close();
+  }
+  return found;
+}
+
 // copied: a page copied alone into an empty folder, and its address there
 function copied(pagePath) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-bench-'));
@@ -284,12 +308,13 @@ async function main() {
   const bigRows = {};
   (await measureSteps(browser, pages.map((page) => `${page.url}#${fullSize()}`))).forEach((found, k) => {
     for (const [reader, t] of Object.entries(found))
-      steps[reader + pages[k].label] = t;
+      steps[`${reader}, full-size inputs${pages[k].label}`] = t;
   });
   (await measureBig(browser, pages.map((page) => page.url), pages[0].folder)).forEach((found, k) => {
     for (const [view, t] of Object.entries(found))
       bigRows[view + pages[k].label] = t;
   });
+  const line = await measureLongLine(browser, pages[0].url, pages[0].folder);
   const paste = await measurePaste(browser, pages[0].url);
   await browser.close();
   for (const page of pages)
@@ -298,10 +323,12 @@ async function main() {
   console.log('| files | navigation to the first transcript | key to the new transcript | key to its steps |');
   console.log('| --- | ---: | ---: | ---: |');
   rows.forEach((row) => console.log(row));
-  console.log('\n| step view, full-size inputs | opening it | a step (→) | to the last read (End) |');
+  console.log('\n| step view | opening it | a step (→) | to the last read (End) |');
   console.log('| --- | ---: | ---: | ---: |');
   for (const [reader, t] of Object.entries(steps))
     console.log(`| ${reader} | ${timing(t.open, 1)} | ${timing(t.step, 1)} | ${timing(t.end, 1)} |`);
+  console.log(`| getArraysFromFile, a file that is one line of 2 MB | ${timing(line.open, 1)} | ${timing(line.step, 1)} | ` +
+    `${timing(line.end, 1)} |`);
   console.log('\n| a 2 MB file, the whitespace view | key to painted | key to the new transcript |');
   console.log('| --- | ---: | ---: |');
   for (const [view, { painted, transcript }] of Object.entries(bigRows))
