@@ -278,6 +278,36 @@ async function measureLongLine(browser, url, folder) {
   return found;
 }
 
+// shifting: in the page before its scripts, the sum of its layout shifts (cumulative layout
+// shift, as Chromium reports each shift) kept in window.shifted
+function shifting() {
+  window.shifted = 0;
+  new PerformanceObserver((list) => {
+    for (const shift of list.getEntries())
+      if (!shift.hadRecentInput)
+        window.shifted += shift.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+}
+
+// measureShift: the cumulative layout shift of the samples' page from navigation until it has
+// run, with the CPU slowed four times (Chromium's own throttling, as for a cheap phone), on
+// fresh pages, ROUNDS of them
+async function measureShift(browser, url) {
+  const found = [];
+  for (let round = 0; round < ROUNDS; ++round) {
+    const context = await browser.newContext({ viewport: { width: 412, height: 823 } });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await page.addInitScript(shifting);
+    await page.goto(url);
+    await idle(page);
+    found.push(await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(window.shifted))))));
+    await context.close();
+  }
+  return found;
+}
+
 // copied: a page copied alone into an empty folder, and its address there
 function copied(pagePath) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-bench-'));
@@ -314,6 +344,7 @@ async function main() {
     for (const [view, t] of Object.entries(found))
       bigRows[view + pages[k].label] = t;
   });
+  const shift = await measureShift(browser, pages[0].url);
   const line = await measureLongLine(browser, pages[0].url, pages[0].folder);
   const paste = await measurePaste(browser, pages[0].url);
   await browser.close();
@@ -337,6 +368,8 @@ async function main() {
   console.log('\n| 2 MB of short lines pasted into a file | paste to painted | paste to the new transcript | a key after it, to painted |');
   console.log('| --- | ---: | ---: | ---: |');
   console.log(`| this page | ${timing(paste.painted, 1)} | ${timing(paste.transcript, 0)} | ${timing(paste.key, 1)} |`);
+  console.log(`\ncumulative layout shift of the samples' page, the CPU slowed four times, 412 x 823: ${median(shift).toFixed(3)} ` +
+    `(at most ${Math.max(...shift).toFixed(3)}); aim: below 0.05`);
   console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key; ' +
     'a 2 MB paste answered again within 1 s');
   for (const page of pages) {
