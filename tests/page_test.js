@@ -173,6 +173,22 @@ async function noViolations(page, where) {
   assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [], where);
 }
 
+// The page as it paints before its script has run, opened with the samples, with a link's
+// files and with predict=: it must show no answer that is not the run's
+const BEFORE_THE_SCRIPT = ['', linkOf({ 'f_str_in.txt': Buffer.from('other\n') }), 'predict=getArrayFromFile'];
+
+test('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async () => {
+  for (const fragment of BEFORE_THE_SCRIPT) {
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
+    assert.equal(await page.locator('body').getAttribute('data-busy'), '', `#${fragment}`);
+    assert.deepEqual(await page.locator('.output, #status').evaluateAll((all) => all.map((e) => e.textContent).filter((t) => t !== '')), [],
+      `#${fragment}`);
+    await context.close();
+  }
+});
+
 test('the worked example, opened from disk', async () => {
   const page = await open();
   await shows(page, native());
