@@ -332,10 +332,12 @@ function showBytesAround(view, step) {
   const last = view.window[view.window.length - 1];
   view.end = last[1] === length ? line.appendChild(element('span', { class: 'step-end', 'data-at': String(length),
     title: 'the end of the file' })) : null;
-  const whole = first[0] === 0 && last[1] === length;
-  view.fileNote.textContent = whole && view.window.length === 1 ? '' : view.window.length === 1 ?
-    `Bytes ${first[0]} to ${first[1] - 1} of ${length} are shown; they follow the reads.` :
-    text('stepview.bytesAroundEnds', { from: first[0], fromEnd: first[1] - 1, to: last[0], toEnd: last[1] - 1, length });
+  if (view.window.length === 2)
+    view.fileNote.textContent = text('stepview.bytesAroundEnds', { from: first[0], fromEnd: first[1] - 1, to: last[0], toEnd: last[1] - 1, length });
+  else if (first[0] === 0 && last[1] === length)
+    view.fileNote.textContent = '';
+  else
+    view.fileNote.textContent = `Bytes ${first[0]} to ${first[1] - 1} of ${length} are shown; they follow the reads.`;
 }
 
 // spanAround: the bytes to show around the bytes from a to b: BYTES_AROUND on each side, out to
