@@ -9,6 +9,7 @@ import { DATA } from './data.js';
 import { $ } from './dom.js';
 import { editors, makeEditor, replaceFiles, showFile, snapshot } from './editors.js';
 import { files, setFile } from './files.js';
+import { makeLanguageMenu } from './languagemenu.js';
 import { copyLink, findWorkBy, openLink, openPasted } from './links.js';
 import { marking } from './marks.js';
 import { forgetMistakeRuns, makeMistakePanels, runMistakes } from './mistakes.js';
@@ -51,6 +52,7 @@ async function start() {
   makePredictions();
   makeReadLinks();
   makeMistakePanels();
+  makeLanguageMenu();
   makeCasePicker(ruleCases());
   findWorkBy(storedWork);
   $('run').addEventListener('click', () => {
@@ -58,7 +60,7 @@ async function start() {
     run();
   });
   $('reset').addEventListener('click', () => replaceFiles($('notice'),
-    () => files.forEach((file) => setFile(file, file.sample)), 'All five files are the samples again.'));
+    () => files.forEach((file) => setFile(file, file.sample)), () => 'All five files are the samples again.'));
   $('whitespace').addEventListener('change', showWhitespace);
   $('copy-link').addEventListener('click', copyLink);
   $('open-link').addEventListener('click', openPasted);
@@ -70,7 +72,7 @@ async function start() {
   });
   $('paste').addEventListener('input', () => forget('paste'));
   window.addEventListener('hashchange', async () => {
-    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address'))
+    if (!await openLink(location.hash.slice(1), $('paste-notice'), () => 'The page\'s address'))
       keep(snapshot());  // the address back to the files on screen
   });
   editors.forEach(showFile);

@@ -4,13 +4,14 @@
 
 import { DATA } from './data.js';
 import { element } from './dom.js';
+import { ofLanguage, said } from './text.js';
 import { names } from './words.js';
 
 // makeCard: the source of main or of a reader, in its section
 export function makeCard(part) {
   const card = part.card;
   const [own, ...needs] = card.parts;
-  const code = (text) => element('pre', { class: 'source' }, element('code', {}, text));
+  const code = (text) => element('pre', { class: 'source', lang: 'en' }, element('code', {}, text));
   const heading = element('h3', {}, card.file ? 'Its source' : 'Its source, main',
     element('small', {}, ` src/main.cpp line ${own.line}`));
   if (!card.file) {
@@ -58,6 +59,7 @@ function copyBlock(text, shownIn, said) {
 // and what happens where it waits for Enter
 export function makeClosingNotes(part) {
   const words = DATA.glossary.filter((g) => DATA.closing.includes(g.word));
-  part.rules.append(...words.map((g) => element('p', {}, element('code', {}, g.word), ` means ${g.meaning}.`)),
-    element('p', {}, `After “${DATA.closing.trim()}” the program waits for Enter. The page answers as if standard input had ended, so the run ends at once.`));
+  part.rules.append(...words.map((g) => element('p', {}, said('cards.means', () => ({ word: element('code', { lang: 'hu' }, g.word),
+    meaning: ofLanguage(g.meaning) })))),
+    element('p', {}, said('cards.closingWaits', { closing: element('span', { lang: 'hu' }, DATA.closing.trim()) })));
 }

@@ -165,7 +165,7 @@ export function makeEditor(file, index, place) {
     const chosen = picker.files[0];
     const bytes = new Uint8Array(await chosen.arrayBuffer());
     picker.value = '';
-    replaceFiles(said, () => setFile(file, bytes),
+    replaceFiles(said, () => setFile(file, bytes), () =>
       `Loaded ${chosen.name} from disk (${counted(bytes.length, 'byte')}) as ${file.name}, in place of what it held.`);
   });
   download.addEventListener('click', () => {
@@ -241,7 +241,7 @@ export function snapshot() {
 }
 
 // replaceFiles: what replace does to the files, shown and run, and said in place: what it
-// replaced, with Undo (which also calls restore, when given, for what else it changed), or that
+// replaced (in the words that what() gives), with Undo (which also calls restore, when given, for what else it changed), or that
 // nothing changed.  The files are no longer those a link opened, unless replace says so.
 export function replaceFiles(place, replace, what, restore = null) {
   const before = snapshot();
@@ -250,7 +250,7 @@ export function replaceFiles(place, replace, what, restore = null) {
   editors.forEach(showFile);
   changed();
   const same = sameFiles(before, snapshot());
-  say(place, same ? `${what} Nothing changed: the files were already these.` : what, 'files',
+  say(place, same ? () => [].concat(what(), ' Nothing changed: the files were already these.') : what, 'files',
     same && !restore ? null : () => undoTo(place, before, restore));
 }
 
@@ -265,5 +265,5 @@ function undoTo(place, before, restore) {
     restore();
   editors.forEach(showFile);
   changed();
-  say(place, 'Undone: the files are as they were before.');
+  say(place, () => 'Undone: the files are as they were before.');
 }

@@ -27,8 +27,9 @@ let findWork = async () => null;
 // addLinkExtra: a name that a link may hold beside the files: check(value) says what is wrong
 // with its value ('' when nothing is), lacks(extras), when given, what is wrong with it beside
 // the other names the link holds (name to value; '' when nothing is), open(value, extras) does
-// what it asks and says that in words ('' for nothing to say), and now() is its value on screen
-// now (null: the link leaves it out)
+// what it asks and gives the function that says that in words (null for nothing to say), and
+// now() is its value on screen now (null: the link leaves it out).  check and lacks change
+// nothing, so that what they say can be said again in another language.
 export function addLinkExtra(name, extra) {
   LINK_EXTRAS.set(name, extra);
 }
@@ -145,7 +146,7 @@ export function linkKey(changes) {
   }).map((f) => changes.find((c) => c.name === f.name)));
 }
 
-// openLink: the files of a link's part after "#" on screen, said in place (where names where
+// openLink: the files of a link's part after "#" on screen, said in place (where() names where
 // the link came from), what the page can't use of it left out and said; when any of its files
 // is wrong, or nothing in it can be used, nothing changed and what is wrong said.  The learner's
 // edits of the same files, which this browser kept, open in place of the link's own files
@@ -153,7 +154,7 @@ export function linkKey(changes) {
 export async function openLink(fragment, place, where, origin = null) {
   const link = readLink(fragment);
   if (link.problem) {
-    say(place, `${where} holds a link that can't be opened, so nothing changed: ${link.problem}.`, 'paste');
+    say(place, () => `${where()} holds a link that can't be opened, so nothing changed: ${readLink(fragment).problem}.`, 'paste');
     return false;
   }
   const key = linkKey(link.changes);
@@ -161,26 +162,29 @@ export async function openLink(fragment, place, where, origin = null) {
   const work = origin === null ? await findWork(key) : null;
   busy('opening', false);
   const before = pageState();
-  const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras))
-    .filter(Boolean).map((s) => ` ${s}`).join('');
-  const left = link.left.length === 0 ? '' :
-    ` Left out of it, since this page can't use ${link.left.length === 1 ? 'it' : 'them'}: ${link.left.join('; ')}.`;
+  const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras)).filter(Boolean);
+  const more = () => done.map((said) => ` ${said()}`).join('') + leftOut(readLink(fragment).left);
   const named = link.changes.map((c) => c.name);
-  const opened = `Opened ${where.toLowerCase()}: `;
+  const opened = () => `Opened ${where().toLowerCase()}: `;
   const restore = samePage(before, pageState()) ? null : () => restorePage(before);
   if (work && linkKey(work) !== key) {
-    replaceFiles(place, () => openFrom(work, key), `${opened}its files as you edited them, which this browser kept ` +
-      `(the others are the samples).${done}${left}`, () => restorePage(before));
     const own = element('button', { type: 'button' }, 'The link\'s own files');
-    own.addEventListener('click', () => replaceFiles(place, () => openFrom(link.changes, key),
+    own.addEventListener('click', () => replaceFiles(place, () => openFrom(link.changes, key), () =>
       'The link\'s own files are back, as it gives them; your edits are in Undo, and the browser keeps them for this link.'));
-    place.append(' ', own);
+    replaceFiles(place, () => openFrom(work, key), () => [`${opened()}its files as you edited them, which this browser kept ` +
+      `(the others are the samples).${more()}`, ' ', own], () => restorePage(before));
   } else {
-    replaceFiles(place, () => openFrom(link.changes, origin || key), opened +
+    replaceFiles(place, () => openFrom(link.changes, origin || key), () => opened() +
       (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
-      `${named.length > 0 ? 'the others are' : 'all five files are'} the samples.${done}${left}`, restore);
+      `${named.length > 0 ? 'the others are' : 'all five files are'} the samples.${more()}`, restore);
   }
   return true;
+}
+
+// leftOut: what a notice of an opened link says of what it left out (left: why each was)
+function leftOut(left) {
+  return left.length === 0 ? '' :
+    ` Left out of it, since this page can't use ${left.length === 1 ? 'it' : 'them'}: ${left.join('; ')}.`;
 }
 
 // openFrom: the files as changes have them, the others their samples, opened from the link whose
@@ -230,10 +234,10 @@ export function showLink(changes = linkChanges) {
 export function openPasted() {
   const pasted = $('paste').value.trim();
   if (pasted === '') {
-    say($('paste-notice'), 'The field is empty: paste a link into it, or its part after #, then open it.', 'paste');
+    say($('paste-notice'), () => 'The field is empty: paste a link into it, or its part after #, then open it.', 'paste');
     return;
   }
-  openLink(pasted.includes('#') ? pasted.slice(pasted.indexOf('#') + 1) : pasted, $('paste-notice'), 'The pasted link');
+  openLink(pasted.includes('#') ? pasted.slice(pasted.indexOf('#') + 1) : pasted, $('paste-notice'), () => 'The pasted link');
 }
 
 // copyLink: puts the link to the files on screen (and to the step view moved last) on the
@@ -244,7 +248,7 @@ export function copyLink() {
   const place = $('copy-notice');
   showLink();  // the step view as it stands now, even while the address waits to follow it
   if (field.value === '') {
-    say(place, $('kept').textContent || (fromDisk
+    say(place, () => $('kept').textContent || (fromDisk
       ? 'The files are the samples, so there is nothing to put after # in a link.'
       : 'There is no link yet: the page is still reading the files.'));
     return;
@@ -254,8 +258,8 @@ export function copyLink() {
     ? ' This page was opened from disk, so the link is only its part after #: whoever gets it pastes it into the page, ' +
       'into the Paste a link field.'
     : '';
-  const copied = () => say(place, `The link is on the clipboard.${where}`);
-  const select = () => say(place, `Copy the selected link with the keyboard or the menu.${where}`);
+  const copied = () => say(place, () => `The link is on the clipboard.${where}`);
+  const select = () => say(place, () => `Copy the selected link with the keyboard or the menu.${where}`);
   if (navigator.clipboard)
     navigator.clipboard.writeText(field.value).then(copied, select);
   else

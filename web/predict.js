@@ -162,7 +162,7 @@ function setPredicting(view, on) {
 // predictFrom: a link's predict=READER: that section predicts, its score starts again, and its
 // step view opens at read k (from 0; the reads before it shown as past, not scored) as soon as
 // the run's steps are there (a mistake's view at its first read, once its run is there); what
-// that did, in words
+// that did, as a function that says it in words
 export function predictFrom(reader, k) {
   const view = stepViewOf(reader);
   for (const v of [view, ...predictionOf(view).followers]) {
@@ -170,8 +170,8 @@ export function predictFrom(reader, k) {
     predictionOf(v).opening = v === view ? k : 0;
   }
   setPredicting(view, true);
-  return k === 0 ? `${reader} is in Predict first, its step view at the first read.` :
-    `${reader} is in Predict first, its step view at read ${k + 1}, the reads before it shown, not scored.`;
+  return () => (k === 0 ? `${reader} is in Predict first, its step view at the first read.` :
+    `${reader} is in Predict first, its step view at read ${k + 1}, the reads before it shown, not scored.`);
 }
 
 // openingAt: the read (from 0) that a link opens a view in Predict first at once the run's steps
@@ -275,7 +275,7 @@ function startAt(view) {
     p.guesses.set(r, { at: null, bits: null, shown: true, past: true });
   openSteps(view, k, !p.owner);
   if (k !== asked)
-    say(noticeOf(view), `The link asks to start at read ${asked + 1}, which this run does not reach, ` +
+    say(noticeOf(view), () => `The link asks to start at read ${asked + 1}, which this run does not reach, ` +
       'so the reads start at read 1.');
 }
 

@@ -52,7 +52,7 @@ export function ruleCases() {
   const cases = [];
   for (const rule of RULES)
     for (const file of files.filter((f) => rule.holds(DATA.cards.find((c) => c.name === f.reader))))
-      cases.push({ group: 'The rules', rule, label: rule.label(file), file: file.name, bytes: rule.bytes(file.sample),
+      cases.push({ group: () => 'The rules', rule, label: () => rule.label(file), file: file.name, bytes: rule.bytes(file.sample),
         whitespace: Boolean(rule.whitespace) });
   return cases;
 }
@@ -64,7 +64,7 @@ export function makeRules(part) {
     return;
   const list = element('ul', { class: 'rule-list', 'aria-label': `Rules of ${part.name}` });
   for (const c of ruleCases().filter((k) => k.file === file.name)) {
-    const button = element('button', { type: 'button' }, `Load the case: ${c.label}`);
+    const button = element('button', { type: 'button' }, `Load the case: ${c.label()}`);
     const said = noticePlace('span');
     button.addEventListener('click', () => loadCase(c, said));
     const now = element('span', { class: 'now' });

@@ -137,13 +137,13 @@ export async function keep(snapshot) {
 // gave), said beside the link controls; whether there were any
 export async function reopen(kept) {
   if (location.hash.length > 1)
-    return openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address',
+    return openLink(location.hash.slice(1), $('paste-notice'), () => 'The page\'s address',
       (history.state && history.state.link) || null);
   const changes = await kept;
   keptInStorage = Boolean(changes);
   if (!changes)
     return false;
-  replaceFiles($('paste-notice'), () => applyLink(changes),
+  replaceFiles($('paste-notice'), () => applyLink(changes), () =>
     'These are the files you had here before, which this browser kept; the others are the samples.');
   return true;
 }
