@@ -14,11 +14,12 @@ import { copyLink, findWorkBy, openLink, openPasted } from './links.js';
 import { marking } from './marks.js';
 import { forgetMistakeRuns, makeMistakePanels, runMistakes } from './mistakes.js';
 import { forget } from './notices.js';
+import { carryPainted, takePainted, unmarkPainted } from './painted.js';
 import { makePart, partOf, parts } from './parts.js';
 import { makePredictions } from './predict.js';
 import { makeReadLinks } from './readlinks.js';
 import { makeRules, ruleCases, showRules } from './rules.js';
-import { changed, feedRuns, forgetRun, program, run } from './run.js';
+import { feedRuns, forgetRun, program, run } from './run.js';
 import { keep, reopen, stored, storedWork } from './saving.js';
 import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
 import { show } from './transcript.js';
@@ -29,6 +30,7 @@ import { showWhitespace } from './whitespace.js';
 // the first paint, stays on until that run is shown
 async function start() {
   busy('starting', true);
+  const painted = takePainted();
   const kept = stored();  // read while the page is made
   program();
   feedRuns({
@@ -37,6 +39,7 @@ async function start() {
     show: (result) => {
       show(result);
       showRules();
+      unmarkPainted();
     },
     showSteps,
     runMore: runMistakes,
@@ -54,6 +57,7 @@ async function start() {
   makeMistakePanels();
   makeLanguageMenu();
   makeCasePicker(ruleCases());
+  carryPainted(painted, parts, editors);
   findWorkBy(storedWork);
   $('run').addEventListener('click', () => {
     forgetRun();
@@ -78,7 +82,7 @@ async function start() {
   editors.forEach(showFile);
   document.body.classList.toggle('show-whitespace', marking());
   if (!await reopen(kept))
-    changed();
+    run();
   busy('starting', false);
 }
 

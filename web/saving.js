@@ -6,6 +6,7 @@ import { $ } from './dom.js';
 import { replaceFiles } from './editors.js';
 import { files, linkWork } from './files.js';
 import { applyLink, linkKey, openLink, showLink } from './links.js';
+import { markKept } from './samples.js';
 
 // The longest address the page writes.  Chromium reopens one of up to 2 MiB (2,097,152
 // characters) and drops a longer one at a reload; half of that leaves room for a browser that
@@ -65,6 +66,7 @@ async function store(changes) {
       files.delete(location.pathname);
     transaction.oncomplete = () => {
       keptInStorage = Boolean(changes);
+      markKept(keptInStorage);
       resolve(true);
     };
     transaction.onerror = (event) => {
