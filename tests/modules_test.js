@@ -23,7 +23,7 @@ const BROWSER = new Set([
   'Array', 'Blob', 'Boolean', 'Event', 'HTMLInputElement', 'Infinity', 'Intl', 'JSON', 'Map', 'Math', 'NaN', 'Node', 'NodeFilter',
   'Number', 'Object', 'Promise', 'RegExp', 'Set', 'String', 'TextDecoder', 'TextEncoder', 'URL', 'Uint8Array',
   'WebAssembly', 'atob', 'btoa', 'clearTimeout', 'document', 'getComputedStyle', 'getSelection', 'history', 'indexedDB',
-  'location', 'navigator', 'parseFloat', 'setTimeout', 'structuredClone', 'window',
+  'localStorage', 'location', 'navigator', 'parseFloat', 'setTimeout', 'structuredClone', 'window',
 ]);
 
 // The modules that build.js makes of the program, which the page's script imports by these names

@@ -42,7 +42,8 @@ async function main() {
   data.mistakes = mistakes.list;
   const wasm = fs.readFileSync(args.wasm).toString('base64');
   const script = await bundle('app.js', { program: args.module, mistakes: mistakes.module ? mistakes.module.script : null });
-  const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), data.texts, {
+  const template = fs.readFileSync(here('page.html'), 'utf8');
+  const parts = {
     title: htmlText(data.texts.en['page.title']),
     titles: scriptSafe(JSON.stringify(Object.fromEntries(Object.entries(data.texts).map(([language, texts]) => [language, texts['page.title']])))),
     head: await bundle('head.js', {}),
@@ -51,8 +52,9 @@ async function main() {
     data: scriptSafe(JSON.stringify(data)),
     wasm,
     mistakes: mistakes.module ? fs.readFileSync(mistakes.module.wasm).toString('base64') : '',
-  });
-  fs.writeFileSync(args.out, page);
+  };
+  const painted = await paint(pageOf(template, data.texts, parts, []), Object.keys(data.texts));
+  fs.writeFileSync(args.out, withBody(pageOf(template, data.texts, parts, painted.styles), painted.body));
 }
 
 // options: the command line's "--name value" pairs, every one of them required
@@ -511,13 +513,13 @@ function pageText(texts, key) {
 
 // pageOf: the template with its texts (@page.NAME@, from the catalogues, texts) and its parts
 // put in, and a Content-Security-Policy that lets the page run only its own scripts and style,
-// by their hashes, and load nothing from anywhere
-function pageOf(template, texts, parts) {
+// and the styles of the painted editors (styles), by their hashes, and load nothing from anywhere
+function pageOf(template, texts, parts, styles) {
   const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
   const policy = [
     "default-src 'none'",
     `script-src ${hash(parts.head)} ${hash(parts.script)} 'wasm-unsafe-eval'`,
-    `style-src ${hash(parts.style)}`,
+    `style-src ${[parts.style, ...styles].map(hash).join(' ')}`,
     "base-uri 'none'",
     "form-action 'none'",
   ].join('; ');
@@ -529,6 +531,131 @@ function pageOf(template, texts, parts) {
   if (/@[\w.]+@/.test(template.replace(known, '')))
     fail('page.html holds a placeholder build.js does not know');
   return page;
+}
+
+// --- The painted page -------------------------------------------------------------------------
+
+// The elements of the page that its first run fills, which the painted page marks data-painted:
+// page.css hides them until the page's script has shown its own run, unless the head script has
+// found that the page opens with the samples; the editors with them, which hold the samples
+const RUN_FILLS = ['#status', '#transcript', '.output', '.unreached', '.meanings', '.ending', '.rule-list .now', '.editor'];
+
+// The elements whose children cannot stand in an element of a language: where their languages
+// differ, the whole element stands once a language
+const WHOLE = new Set(['select', 'optgroup', 'option', 'textarea', 'template', 'style', 'title', 'script']);
+
+// paint: the page's body as its own script leaves it once it has shown its run of the samples,
+// made by running the page under jsdom once a language, and the bodies of the languages merged
+// into one (see mergedHtml); each editor's shadow root stands as a declarative one, and styles
+// are the texts of the style elements in them, which the page's policy must allow
+async function paint(page, languages) {
+  const { JSDOM, VirtualConsole } = require('jsdom');
+  const windows = [];
+  for (const language of languages)
+    windows.push(await ranPage(JSDOM, VirtualConsole, page, language));
+  const styles = new Set();
+  const bodies = windows.map((window) => {
+    const body = window.document.body;
+    for (const host of body.querySelectorAll('.editor')) {
+      const shadow = window.document.createElement('template');
+      shadow.setAttribute('shadowrootmode', 'open');
+      // the policy allows no style attribute; CodeMirror's only one, tab-size 8, is CSS's own
+      host.shadowRoot.querySelectorAll('[style]').forEach((styled) => styled.removeAttribute('style'));
+      shadow.innerHTML = host.shadowRoot.innerHTML;
+      host.shadowRoot.querySelectorAll('style').forEach((style) => styles.add(style.textContent));
+      host.prepend(shadow);
+    }
+    body.querySelectorAll('script').forEach((script) => script.remove());
+    body.querySelectorAll(RUN_FILLS.join(', ')).forEach((filled) => filled.setAttribute('data-painted', ''));
+    body.querySelector('#download-steps').disabled = true;
+    return body;
+  });
+  const html = [...bodies[0].childNodes].map((_, i) => mergedHtml(bodies.map((body) => body.childNodes[i]), languages)).join('');
+  windows.forEach((window) => window.close());
+  return { body: html, styles: [...styles] };
+}
+
+// ranPage: the window of page run under jsdom, in a browser that prefers language, once its
+// first run is shown (the body's data-busy gone); an error of the page's script, or a message
+// it writes to the console, fails the build
+function ranPage(JSDOM, VirtualConsole, page, language) {
+  return new Promise((resolve) => {
+    const console = new VirtualConsole();
+    console.on('jsdomError', (error) => fail(`the page under jsdom: ${error.stack || error.message}`));
+    for (const kind of ['error', 'warn', 'log'])
+      console.on(kind, (...said) => fail(`the page under jsdom wrote to the console: ${said.join(' ')}`));
+    const { window } = new JSDOM(page, {
+      url: 'http://localhost/index.html',
+      runScripts: 'dangerously',
+      pretendToBeVisual: true,
+      virtualConsole: console,
+      beforeParse(made) {
+        Object.defineProperty(made.navigator, 'languages', { value: [language] });
+        Object.assign(made, { WebAssembly, TextDecoder, TextEncoder });
+      },
+    });
+    const body = window.document.body;
+    const shown = () => {
+      if (body.hasAttribute('data-busy'))
+        return;
+      watch.disconnect();
+      resolve(window);
+    };
+    const watch = new window.MutationObserver(shown);
+    watch.observe(body, { attributes: true, attributeFilter: ['data-busy'] });
+    shown();
+  });
+}
+
+// mergedHtml: the HTML of nodes, the same node in each language's body (languages, in order):
+// once where they are the same; where they differ, each language's marked data-painted-in with
+// its language (text in a span), as deep down as the elements that stay the same allow
+function mergedHtml(nodes, languages) {
+  const html = nodes.map(htmlOf);
+  if (html.every((one) => one === html[0]))
+    return html[0];
+  const [first] = nodes;
+  const alike = first.nodeType === first.ELEMENT_NODE && !WHOLE.has(first.localName) && nodes.every((node) =>
+    node.nodeType === first.nodeType && node.localName === first.localName &&
+    node.childNodes.length === first.childNodes.length && sameAttributes(node, first));
+  if (alike) {
+    const close = `</${first.localName}>`;
+    const shell = first.cloneNode(false).outerHTML;
+    return shell.slice(0, -close.length) +
+      [...first.childNodes].map((_, i) => mergedHtml(nodes.map((node) => node.childNodes[i]), languages)).join('') + close;
+  }
+  return nodes.map((node, i) => {
+    if (node.nodeType !== node.ELEMENT_NODE)
+      return `<span data-painted-in="${languages[i]}">${html[i]}</span>`;
+    const copy = node.cloneNode(true);
+    copy.setAttribute('data-painted-in', languages[i]);
+    return copy.outerHTML;
+  }).join('');
+}
+
+// htmlOf: the HTML of a node, an element or text
+function htmlOf(node) {
+  if (node.nodeType === node.ELEMENT_NODE)
+    return node.outerHTML;
+  const holder = node.ownerDocument.createElement('span');
+  holder.append(node.cloneNode());
+  return holder.innerHTML;
+}
+
+// sameAttributes: whether two elements have the same attributes with the same values
+function sameAttributes(one, other) {
+  return one.attributes.length === other.attributes.length &&
+    [...one.attributes].every((attribute) => other.getAttribute(attribute.name) === attribute.value);
+}
+
+// withBody: the page with body, painted, in place of what page.html's body holds before its data
+// and scripts
+function withBody(page, body) {
+  const start = page.indexOf('<body data-busy>') + '<body data-busy>'.length;
+  const end = page.indexOf('<script type="application/json" id="data">');
+  if (start < '<body data-busy>'.length || end < start)
+    fail('page.html\'s body does not start "<body data-busy>" and end in its data and scripts');
+  return `${page.slice(0, start)}\n${body.trim()}\n${page.slice(end)}`;
 }
 
 main().catch((e) => fail(e.message));
