@@ -39,11 +39,21 @@ const decode = (bytes) => new TextDecoder('utf-8', { ignoreBOM: true }).decode(b
 let browser;
 let folder;
 let pageUrl;
+// The page as build.js painted it, with only its head script (painted.html beside index.html),
+// and the script of the page that it lacks
+let paintedUrl;
+let pageScript;
 
 before(async () => {
   folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-page-'));
   fs.copyFileSync(setting('ZELVANOR_PAGE'), path.join(folder, 'index.html'));
   pageUrl = `file://${folder}/index.html`;
+  const html = fs.readFileSync(setting('ZELVANOR_PAGE'), 'utf8');
+  const from = html.indexOf('<script>', html.indexOf('id="mistakes-wasm"'));
+  const to = html.indexOf('</script>', from) + '</script>'.length;
+  pageScript = html.slice(from + '<script>'.length, to - '</script>'.length);
+  fs.writeFileSync(path.join(folder, 'painted.html'), html.slice(0, from) + html.slice(to));
+  paintedUrl = `file://${folder}/painted.html`;
   browser = await chromium.launch({ executablePath: process.env.ZELVANOR_CHROMIUM || which('chromium'), timeout: 0 });
 });
 
@@ -182,19 +192,84 @@ async function noViolations(page, where) {
 }
 
 // The page as it paints before its script has run, opened with the samples, with a link's
-// files and with predict=: it must show no answer that is not the run's
-const BEFORE_THE_SCRIPT = ['', linkOf({ 'f_str_in.txt': Buffer.from('other\n') }), 'predict=getArrayFromFile'];
+// files and with predict=, with JavaScript off and with its head script alone (the painted
+// copy): it must show no answer that is not the run's; without any script, none at all
+const BEFORE_THE_SCRIPT = [
+  { fragment: '', head: false },
+  { fragment: linkOf({ 'f_str_in.txt': Buffer.from('other\n') }), head: false },
+  { fragment: 'predict=getArrayFromFile', head: false },
+  { fragment: linkOf({ 'f_str_in.txt': Buffer.from('other\n') }), head: true },
+  { fragment: 'predict=getArrayFromFile', head: true },
+];
 
 test('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async () => {
-  for (const fragment of BEFORE_THE_SCRIPT) {
-    const context = await browser.newContext({ javaScriptEnabled: false });
+  for (const { fragment, head } of BEFORE_THE_SCRIPT) {
+    const context = await browser.newContext({ javaScriptEnabled: head });
     const page = await context.newPage();
-    await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
-    assert.equal(await page.locator('body').getAttribute('data-busy'), '', `#${fragment}`);
-    assert.deepEqual(await page.locator('.output, #status').evaluateAll((all) => all.map((e) => e.textContent).filter((t) => t !== '')), [],
-      `#${fragment}`);
+    await page.goto((head ? paintedUrl : pageUrl) + (fragment ? `#${fragment}` : ''));
+    const where = `#${fragment}${head ? ', the head script alone' : ''}`;
+    assert.equal(await page.locator('body').getAttribute('data-busy'), '', where);
+    assert.deepEqual(await page.locator('.output, #status').evaluateAll((all) => all.map((e) => e.innerText).filter((t) => t !== '')), [],
+      where);
     await context.close();
   }
+});
+
+// The samples' page in each language, as the address or the browser's languages choose it: its
+// first paint (the painted copy, with its head script alone) must show what the page's script
+// shows once it has run them, and nothing shift as the script takes it over
+const PAINTED = [
+  { fragment: '', locale: 'en-US', lang: 'en' },
+  { fragment: '', locale: 'hu-HU', lang: 'hu' },
+  { fragment: 'lang=hu', locale: 'en-US', lang: 'hu' },
+];
+
+// shown: what a page shows: its language, its exit status, its transcript, each section's
+// output, and all the text of its sections
+const shown = (page) => page.evaluate(() => ({
+  lang: document.documentElement.lang,
+  status: document.getElementById('status').innerText,
+  transcript: document.getElementById('transcript').innerText,
+  outputs: [...document.querySelectorAll('.part .result > .output')].map((output) => output.innerText),
+  sections: document.getElementById('parts').innerText,
+}));
+
+test('the first paint of the samples is the page\'s own run of them, in each language', async () => {
+  for (const { fragment, locale, lang } of PAINTED) {
+    const context = await browser.newContext({ locale });
+    const painted = await context.newPage();
+    await painted.goto(paintedUrl + (fragment ? `#${fragment}` : ''));
+    const first = await shown(painted);
+    await context.close();
+    const page = await open(fragment, undefined, [], locale);
+    await page.waitForFunction(() => !document.body.hasAttribute('data-busy'));
+    const run = await shown(page);
+    assert.equal(first.lang, lang, `#${fragment} in ${locale}`);
+    assert.equal(first.status, '0', `#${fragment} in ${locale}`);
+    assert.deepEqual(first, run, `#${fragment} in ${locale}`);
+    await page.done();
+  }
+});
+
+test('keys typed into the painted page before its script takes over are kept, with the focus and the cursor', async () => {
+  // the painted copy lacks the script; it is put back by playwright, past the page's policy
+  const context = await browser.newContext({ bypassCSP: true });
+  context.setDefaultTimeout(0);
+  const page = await context.newPage();
+  await page.goto(paintedUrl);
+  const editor = page.getByRole('textbox', { name: 'f_str_in.txt', exact: true });
+  await editor.click();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(' x');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('y');
+  await page.addScriptTag({ content: pageScript });
+  const typed = Buffer.concat([SAMPLES['f_str_in.txt'], Buffer.from(' x\ny')]);
+  await shows(page, native({ 'f_str_in.txt': typed }));
+  assert.equal(await editorText(editor), decode(typed));
+  await page.keyboard.type('z');
+  assert.equal(await editorText(editor), `${decode(typed)}z`);
+  await context.close();
 });
 
 test('the worked example, opened from disk', async () => {
