@@ -195,6 +195,14 @@ function shownOf(shown) {
   };
 }
 
+// The page's document as text.js and data.js read it: the page shown in English, with the
+// catalogues that build.js puts into the page
+globalThis.document = {
+  documentElement: { lang: 'en' },
+  getElementById: () => ({ textContent: JSON.stringify({ texts: { en: JSON.parse(
+    fs.readFileSync(path.join(process.env.ZELVANOR_WEB, 'lang', 'en.json'), 'utf8')) } }) }),
+};
+
 test('what each read shows', async (t) => {
   const model = await import(pathToFileURL(path.join(process.env.ZELVANOR_WEB, 'readmodel.js')));
   const source = model.sourceLinesOf(definitions());
