@@ -67,7 +67,7 @@ function readOn(line, lines) {
   const getline = /getline\(\s*(\w+)\s*,\s*(\w+)\s*\)/.exec(text);
   const found = shift || getline;
   if (!found)
-    return { text: text('readmodel.lineOf', { line }), stream: 'in', target: '?', subscripts: 0, in: source ? source.in : '' };
+    return { text: text('readmodel.lineOf', { line: String(line) }), stream: 'in', target: '?', subscripts: 0, in: source ? source.in : '' };
   return { text: found[0].replace(/^std::/, ''), stream: found[1], target: found[2] + (shift ? found[3] : ''),
     name: found[2], subscripts: shift ? (found[3].match(/\[/g) || []).length : 0, in: source.in };
 }
@@ -304,7 +304,7 @@ function streamOf(reads, k) {
 function messagesOf(reads, errors) {
   if (errors.length === 0)
     return null;
-  const where = reads.length === 0 ? text('readmodel.messagesBefore') : text('readmodel.messagesAfter', { k: reads.length });
+  const where = reads.length === 0 ? text('readmodel.messagesBefore') : text('readmodel.messagesAfter', { k: String(reads.length) });
   return { where, lines: errors };
 }
 
@@ -342,7 +342,7 @@ export function readShown(model, k, { held = null, hides = () => false } = {}) {
   const upTo = hidden ? k - 1 : k;
   return {
     index: k, step, line: step.line, last, known, places, handedBack, messages, hidden, upTo,
-    count: held === null ? text('readmodel.countOf', { k: k + 1, n }) : text('readmodel.countHeld', { k: k + 1 }),
+    count: held === null ? text('readmodel.countOf', { k: String(k + 1), n: String(n) }) : text('readmodel.countHeld', { k: String(k + 1) }),
     says: hidden ? [askedOf(step)] : saidOf(model, step),
     position: hidden ? null : step.to,
     bits: hidden ? null : Object.fromEntries(STATE_BITS.map((bit) => [bit, step[bit]])),
@@ -358,7 +358,7 @@ export function readShown(model, k, { held = null, hides = () => false } = {}) {
 // saidOf: the read in words, a list of text and quotes of bytes ({ quote: bytes }): what it is,
 // what it skipped and stored, and the stream's state
 function saidOf(model, step) {
-  const at = { line: step.line, read: step.expr.text, stream: step.expr.stream, from: step.from, to: step.to };
+  const at = { line: String(step.line), read: step.expr.text, stream: step.expr.stream, from: String(step.from), to: String(step.to) };
   const said = [[text(step.stream === 'file' ? 'readmodel.readOnFile' : 'readmodel.readOnString', at)]];
   const [[skipFrom, skipTo]] = step.parts.skipped;
   const [[takeFrom, takeTo]] = step.parts.taken;
@@ -400,7 +400,7 @@ function sentence(key, values) {
 // askedOf: a read whose outcome is hidden, in words: what it is, and the question
 function askedOf(step) {
   return text(step.stream === 'file' ? 'readmodel.askedOnFile' : 'readmodel.askedOnString',
-    { line: step.line, read: step.expr.text, stream: step.expr.stream });
+    { line: String(step.line), read: step.expr.text, stream: step.expr.stream });
 }
 
 // slotName: an entry's or a cell's subscripts, such as [1][2]

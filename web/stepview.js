@@ -313,7 +313,7 @@ function showBytesAround(view, step) {
     title: text('stepview.end') })) : null;
   const whole = view.window.from === 0 && view.window.to === length;
   view.fileNote.textContent = whole ? '' :
-    text('stepview.bytesShown', { from: view.window.from, to: view.window.to - 1, length });
+    text('stepview.bytesShown', { from: String(view.window.from), to: String(view.window.to - 1), length: String(length) });
 }
 
 // lowerBound: the index of the first of the sorted numbers that is at least value
@@ -404,7 +404,7 @@ function showRowsAround(view, k, shown) {
       });
     }
     grid.note.textContent = from === 0 && to === grid.rows.length ? '' :
-      text('stepview.rowsShown', { from, to: to - 1, count: grid.rows.length });
+      text('stepview.rowsShown', { from: String(from), to: String(to - 1), count: String(grid.rows.length) });
   }
 }
 
@@ -553,7 +553,7 @@ function showStream(view, stream) {
   appendNamed(held, stream.after);
   held.append(text('stepview.quoteClose'));
   view.streamLine.append(...phrase(stream.own ? 'stepview.streamOwn' : 'stepview.streamLeft',
-    { name: stream.name, in: stream.in, held, at: stream.at, bytes: counted(stream.length, 'words.bytes') }));
+    { name: stream.name, in: stream.in, held, at: String(stream.at), bytes: counted(stream.length, 'words.bytes') }));
 }
 
 // showValue: a number, or a stored string with each whitespace byte but the blank named, in
