@@ -67,7 +67,7 @@ async function start() {
   });
   $('paste').addEventListener('input', () => forget('paste'));
   window.addEventListener('hashchange', async () => {
-    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address'))
+    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'address'))
       keep(snapshot());  // the address back to the files on screen
   });
   editors.forEach(showFile);
