@@ -20,6 +20,7 @@ import { changed, feedRuns, forgetRun, program, run } from './run.js';
 import { keep, reopen, stored, storedWork } from './saving.js';
 import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
 import { show } from './transcript.js';
+import { text } from './text.js';
 import { showWhitespace } from './whitespace.js';
 
 // start: the sections made and the controls wired, the files of the page's address (or those
@@ -55,7 +56,7 @@ async function start() {
     run();
   });
   $('reset').addEventListener('click', () => replaceFiles($('notice'),
-    () => files.forEach((file) => setFile(file, file.sample)), 'All five files are the samples again.'));
+    () => files.forEach((file) => setFile(file, file.sample)), text('app.reset')));
   $('whitespace').addEventListener('change', showWhitespace);
   $('copy-link').addEventListener('click', copyLink);
   $('open-link').addEventListener('click', openPasted);
