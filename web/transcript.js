@@ -201,7 +201,7 @@ function meaningOf(line) {
       if (!seen)
         return;
       said += meaning.slice(at, seen.index) +
-        (seen[1] ? text('transcript.countedNoun', { count: Number(found[i + 1]), number: found[i + 1], noun: seen[1] }) : found[i + 1]);
+        (seen[1] ? text('transcript.countedNoun', { count: Number(found[i + 1]), noun: seen[1] }) : found[i + 1]);
       at = seen.index + seen[0].length;
     });
     return said + meaning.slice(at);
