@@ -59,5 +59,5 @@ export function makeClosingNotes(part) {
   const words = DATA.glossary.filter((g) => DATA.closing.includes(g.word));
   part.rules.append(...words.map((g) => element('p', {}, ...phrase('cards.means',
     { word: element('code', { lang: 'hu' }, g.word), meaning: g.meaning }))),
-    element('p', {}, ...phrase('cards.closing', { closing: element('span', { lang: 'hu' }, DATA.closing.trim()) })));
+    element('p', {}, ...phrase('cards.closingWaits', { closing: element('span', { lang: 'hu' }, DATA.closing.trim()) })));
 }
