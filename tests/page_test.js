@@ -2339,7 +2339,8 @@ test('each text in its language: the program\'s Hungarian in lang="hu", the Engl
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   for (const { lang, locale } of LANGUAGES) {
     const page = await open(linkOf(changes), undefined, [], locale);
-    await shows(page, native(changes));
+    await idle(page);
+    assert.equal(await page.locator('#transcript').textContent(), decode(native(changes).shared), lang);
     const langOf = (selector) => page.locator(selector).evaluateAll((all) => all.map((e) => e.closest('[lang]').lang));
     const err = await langOf('#transcript .err');
     assert.ok(err.length > 0 && err.every((l) => l === 'hu'), `${lang}: the messages`);
@@ -2347,6 +2348,27 @@ test('each text in its language: the program\'s Hungarian in lang="hu", the Engl
     assert.ok(closing.some((t) => t.includes('Vege')), `${lang}: the closing line`);
     assert.ok((await langOf('.meanings code')).every((l) => l === 'hu'), `${lang}: the messages their meanings quote`);
     assert.ok((await langOf('pre.source')).every((l) => l === 'en'), `${lang}: the readers' source`);
+    await page.done();
+  }
+});
+
+test('the select Language switches at once, keeping everything on screen, and says all of it again', async () => {
+  const changes = { 'f_array_in.txt': Buffer.from('one two\nthree\nfour\n') };
+  const link = `${linkOf(changes)}&predict=getArraysFromFile&view=getArrayFromFile&read=3&mistake=eof_loop`;
+  // all that a page says, to the eye and to a screen reader
+  const said = (page) => page.evaluate(() => [document.title, document.body.innerText,
+    ...[...document.querySelectorAll('[aria-label], [title], optgroup')].map((e) => [e.getAttribute('aria-label'), e.title, e.label])]);
+  for (const [from, to] of [['en', 'hu'], ['hu', 'en']]) {
+    const page = await open(link, undefined, [], languageOf(from).locale);
+    await idle(page);
+    await page.getByLabel(languageOf(from).texts['page.language'], { exact: true }).selectOption(to);
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), to);
+    assert.equal(await page.evaluate(() => location.hash), `#${link}&lang=${to}`, 'the address carries the language chosen');
+    const fresh = await open(`${link}&lang=${to}`, undefined, [], languageOf(from).locale);
+    await idle(fresh);
+    assert.deepEqual(await said(page), await said(fresh), `${from} switched to ${to}: what a page opened in ${to} says`);
+    await fresh.done();
     await page.done();
   }
 });

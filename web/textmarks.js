@@ -5,21 +5,23 @@
 
 import { Decoration, MatchDecorator, ViewPlugin, WidgetType } from '@codemirror/view';
 import { STAND_INS } from './bytes.js';
+import { text } from './text.js';
 
 // The ASCII control characters' abbreviations, by their codes, and the long names of those a
-// learner meets
+// learner meets (their entries of the catalogue)
 const ABBREVIATIONS = ('NUL SOH STX ETX EOT ENQ ACK BEL BS TAB LF VT FF CR SO SI DLE DC1 DC2 DC3 DC4 NAK SYN ETB ' +
   'CAN EM SUB ESC FS GS RS US').split(' ');
 const NAMES = {
-  0x00: 'null', 0x07: 'bell', 0x08: 'backspace', 0x09: 'tab', 0x0b: 'vertical tab', 0x0c: 'form feed',
-  0x0d: 'carriage return', 0x1b: 'escape',
+  0x00: 'textmarks.null', 0x07: 'textmarks.bell', 0x08: 'textmarks.backspace', 0x09: 'textmarks.tab',
+  0x0b: 'textmarks.verticalTab', 0x0c: 'textmarks.formFeed', 0x0d: 'textmarks.carriageReturn', 0x1b: 'textmarks.escape',
 };
-// The characters beyond ASCII that the marks name: abbreviation and name
+// The characters beyond ASCII that the marks name: abbreviation and name (its entry)
 const WIDE = {
-  0x7f: ['DEL', 'delete'], 0xa0: ['NBSP', 'no-break space'], 0xad: ['SHY', 'soft hyphen'],
-  0x200b: ['ZWSP', 'zero-width space'], 0x200c: ['ZWNJ', 'zero-width non-joiner'], 0x200d: ['ZWJ', 'zero-width joiner'],
-  0x200e: ['LRM', 'left-to-right mark'], 0x200f: ['RLM', 'right-to-left mark'], 0x2028: ['LS', 'line separator'],
-  0x2029: ['PS', 'paragraph separator'], 0x2060: ['WJ', 'word joiner'], 0xfeff: ['BOM', 'byte order mark'],
+  0x7f: ['DEL', 'textmarks.delete'], 0xa0: ['NBSP', 'textmarks.noBreakSpace'], 0xad: ['SHY', 'textmarks.softHyphen'],
+  0x200b: ['ZWSP', 'textmarks.zeroWidthSpace'], 0x200c: ['ZWNJ', 'textmarks.zeroWidthNonJoiner'],
+  0x200d: ['ZWJ', 'textmarks.zeroWidthJoiner'], 0x200e: ['LRM', 'textmarks.leftToRight'], 0x200f: ['RLM', 'textmarks.rightToLeft'],
+  0x2028: ['LS', 'textmarks.lineSeparator'], 0x2029: ['PS', 'textmarks.paragraphSeparator'], 0x2060: ['WJ', 'textmarks.wordJoiner'],
+  0xfeff: ['BOM', 'textmarks.byteOrderMark'],
 };
 // What is marked: the controls but tab and line feed, DEL and C1, the characters of WIDE, the
 // invisible format characters, and the stand-ins of bytes that are not UTF-8
@@ -29,12 +31,12 @@ const MARKED = /[\x00-\x08\x0b-\x1f\x7f-\x9f\xa0\xad\u200b-\u200f\u2028-\u202e\u
 function markOf(code) {
   const hex = (n, width) => n.toString(16).toUpperCase().padStart(width, '0');
   if (code >= STAND_INS && code <= STAND_INS + 0xff)
-    return { label: hex(code - STAND_INS, 2), title: `byte ${hex(code - STAND_INS, 2)}, not UTF-8` };
+    return { label: hex(code - STAND_INS, 2), title: text('textmarks.notUtf8', { hex: hex(code - STAND_INS, 2) }) };
   if (code < 0x20)
-    return { label: ABBREVIATIONS[code], title: `${NAMES[code] || 'control character'} (${ABBREVIATIONS[code]}, ${hex(code, 2)})` };
+    return { label: ABBREVIATIONS[code], title: `${text(NAMES[code] || 'textmarks.control')} (${ABBREVIATIONS[code]}, ${hex(code, 2)})` };
   if (WIDE[code])
-    return { label: WIDE[code][0], title: `${WIDE[code][1]} (${code < 0x100 ? hex(code, 2) : `U+${hex(code, 4)}`})` };
-  return { label: `U+${hex(code, 4)}`, title: `control character U+${hex(code, 4)}` };
+    return { label: WIDE[code][0], title: `${text(WIDE[code][1])} (${code < 0x100 ? hex(code, 2) : `U+${hex(code, 4)}`})` };
+  return { label: `U+${hex(code, 4)}`, title: `${text('textmarks.control')} U+${hex(code, 4)}` };
 }
 
 // Mark: a character shown as its mark, with its name as the title
@@ -73,13 +75,13 @@ class LineEnd extends WidgetType {
     const span = document.createElement('span');
     span.className = 'cm-mark cm-mark-lf';
     span.textContent = 'LF';
-    span.title = 'line feed (LF, 0A): the line ends';
+    span.title = text('textmarks.lineFeed');
     return span;
   }
 }
 
-const TAB = Decoration.mark({ class: 'cm-mark-tab', attributes: { title: 'tab (TAB, 09)' } });
-const BLANK = Decoration.mark({ class: 'cm-mark-blank', attributes: { title: 'blank (20)' } });
+const TAB = Decoration.mark({ class: 'cm-mark-tab', attributes: { title: `${text('textmarks.tab')} (TAB, 09)` } });
+const BLANK = Decoration.mark({ class: 'cm-mark-blank', attributes: { title: `${text('textmarks.blank')} (20)` } });
 const LINE_END = Decoration.widget({ widget: new LineEnd(), side: 1 });
 const marks = new Map();
 
