@@ -2372,3 +2372,19 @@ test('the select Language switches at once, keeping everything on screen, and sa
     await page.done();
   }
 });
+
+test('in each language at 360 px, with step views, Predict first and a mistake open: nothing scrolls sideways and axe-core finds nothing', async () => {
+  const link = `${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=getArraysFromFile&view=getArrayFromFile&read=2` +
+    '&mistake=count_believed';
+  for (const { lang, locale, texts } of LANGUAGES) {
+    const page = await open(link, { width: 360, height: 800 }, [], locale);
+    await idle(page);
+    await shownMistake(page).locator('pre.output').filter({ hasText: 'ZELVANOR' }).first().waitFor();
+    await shownMistake(page).getByRole('button', { name: texts['stepview.open'], exact: true }).click();
+    await page.keyboard.press('End');
+    await page.locator('#predict-getArraysFromFile-at').fill('1');
+    await noViolations(page, lang);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), lang);
+    await page.done();
+  }
+});
