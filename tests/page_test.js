@@ -94,10 +94,18 @@ function linkOf(changes) {
   return Object.entries(changes).map(([name, bytes]) => `${name}=${bytes === null ? '-' : base64url(bytes)}`).join('&');
 }
 
-// open: a new page at the page's address with fragment, watched for requests, dialogs and the
-// console; done() checks that none of them happened
-async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = []) {
-  const context = await browser.newContext({ viewport, permissions });
+// open: a new page at the page's address with fragment, in a browser that prefers the language
+// of locale, watched for requests, dialogs and the console; done() checks that none of them
+// happened
+async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = [], locale = 'en-US') {
+  const context = await browser.newContext({ viewport, permissions, locale });
+  // the language of <html> when its body starts, which the page must have settled by then
+  await context.addInitScript(() => new MutationObserver((records, observer) => {
+    if (document.body) {
+      window.langAtBody = document.documentElement.lang;
+      observer.disconnect();
+    }
+  }).observe(document, { childList: true, subtree: true }));
   // no wait of playwright's ends at a fixed time (30 s by default, which a loaded machine can
   // take): each waits for the page's state, and ctest's timeout bounds the whole run
   context.setDefaultTimeout(0);
@@ -2279,4 +2287,66 @@ test('Undo after a link puts back the files, Predict first, the mistake chosen a
     assert.deepEqual(await state(), was, link);
   }
   await page.done();
+});
+
+// --- The page's languages ----------------------------------------------------------------------
+
+// The page's languages: the tag of each, a browser locale that prefers it, and its catalogue
+const LANGUAGES = [['en', 'en-US'], ['hu', 'hu-HU']].map(([lang, locale]) => ({
+  lang, locale, texts: JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'web', 'lang', `${lang}.json`), 'utf8')),
+}));
+const languageOf = (lang) => LANGUAGES.find((l) => l.lang === lang);
+
+test('the page in its language from the first paint: the link\'s lang=, else the browser\'s, else English', async () => {
+  // the browser's locale, the part after #, the language shown, the address after the first run
+  const CASES = [
+    ['en-US', '', 'en', ''],
+    ['hu-HU', '', 'hu', ''],
+    ['hu', '', 'hu', ''],
+    ['de-DE', '', 'en', ''],
+    ['en-US', 'lang=hu', 'hu', '#lang=hu'],
+    ['hu-HU', 'lang=en', 'en', '#lang=en'],
+  ];
+  for (const [locale, fragment, lang, address] of CASES) {
+    const where = `${locale} #${fragment}`;
+    const page = await open(fragment, undefined, [], locale);
+    await idle(page);
+    const { texts } = languageOf(lang);
+    const other = LANGUAGES.find((l) => l.lang !== lang).texts;
+    assert.equal(await page.evaluate(() => window.langAtBody), lang, `${where}: <html lang> before the body`);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), lang, where);
+    assert.equal(await page.title(), texts['page.title'], where);
+    await page.getByRole('heading', { level: 1, name: texts['page.title'], exact: true }).waitFor();
+    const select = page.getByLabel(texts['page.language'], { exact: true });
+    assert.equal(await select.inputValue(), lang, where);
+    assert.deepEqual(await select.locator('option').evaluateAll((options) => options.map((o) => [o.textContent, o.lang])),
+      [['English', 'en'], ['Magyar', 'hu']], where);
+    for (const key of ['page.runButton', 'page.reset', 'page.loadCase', 'page.copyLink', 'page.openLink'])
+      assert.ok(await page.getByRole('button', { name: texts[key], exact: true }).isVisible(), `${where}: ${key}`);
+    for (const key of ['page.case', 'page.status', 'page.link', 'page.paste', 'page.whitespace'])
+      assert.equal(await page.getByLabel(texts[key], { exact: true }).count(), 1, `${where}: ${key}`);
+    assert.equal(await page.getByRole('navigation', { name: texts['page.sections'], exact: true }).count(), 1, where);
+    const shown = await page.evaluate(() => document.body.innerText);
+    assert.ok(!shown.includes(other['page.transcriptAbout']), `${where}: nothing of the other language shows`);
+    assert.equal(await page.evaluate(() => location.hash), address, `${where}: the address`);
+    assert.equal((await page.getByLabel(texts['page.link'], { exact: true }).inputValue()).includes('lang='), address !== '',
+      `${where}: the link to copy`);
+    await page.done();
+  }
+});
+
+test('each text in its language: the program\'s Hungarian in lang="hu", the English of the sources in lang="en"', async () => {
+  const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
+  for (const { lang, locale } of LANGUAGES) {
+    const page = await open(linkOf(changes), undefined, [], locale);
+    await shows(page, native(changes));
+    const langOf = (selector) => page.locator(selector).evaluateAll((all) => all.map((e) => e.closest('[lang]').lang));
+    const err = await langOf('#transcript .err');
+    assert.ok(err.length > 0 && err.every((l) => l === 'hu'), `${lang}: the messages`);
+    const closing = await page.locator('#transcript [lang="hu"]').allTextContents();
+    assert.ok(closing.some((t) => t.includes('Vege')), `${lang}: the closing line`);
+    assert.ok((await langOf('.meanings code')).every((l) => l === 'hu'), `${lang}: the messages their meanings quote`);
+    assert.ok((await langOf('pre.source')).every((l) => l === 'en'), `${lang}: the readers' source`);
+    await page.done();
+  }
 });

@@ -8,6 +8,7 @@ import { DATA } from './data.js';
 import { $ } from './dom.js';
 import { editors, makeEditor, replaceFiles, showFile, snapshot } from './editors.js';
 import { files, setFile } from './files.js';
+import { makeLanguageMenu } from './languagemenu.js';
 import { copyLink, findWorkBy, openLink, openPasted } from './links.js';
 import { marking } from './marks.js';
 import { forgetMistakeRuns, makeMistakePanels, runMistakes } from './mistakes.js';
@@ -19,8 +20,8 @@ import { makeRules, ruleCases, showRules } from './rules.js';
 import { changed, feedRuns, forgetRun, program, run } from './run.js';
 import { keep, reopen, stored, storedWork } from './saving.js';
 import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
-import { show } from './transcript.js';
 import { text } from './text.js';
+import { show } from './transcript.js';
 import { showWhitespace } from './whitespace.js';
 
 // start: the sections made and the controls wired, the files of the page's address (or those
@@ -49,6 +50,7 @@ async function start() {
   makePredictions();
   makeReadLinks();
   makeMistakePanels();
+  makeLanguageMenu();
   makeCasePicker(ruleCases());
   findWorkBy(storedWork);
   $('run').addEventListener('click', () => {
@@ -56,7 +58,7 @@ async function start() {
     run();
   });
   $('reset').addEventListener('click', () => replaceFiles($('notice'),
-    () => files.forEach((file) => setFile(file, file.sample)), text('app.reset')));
+    () => files.forEach((file) => setFile(file, file.sample)), () => text('app.reset')));
   $('whitespace').addEventListener('change', showWhitespace);
   $('copy-link').addEventListener('click', copyLink);
   $('open-link').addEventListener('click', openPasted);

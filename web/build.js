@@ -1,8 +1,9 @@
 // build.js: makes the page, one self-contained index.html, from page.html, page.css and the
 // page's script, bundled by esbuild from app.js and the modules it imports, with the program's
 // WebAssembly module, the sample files, the readers' source from src/main.cpp (found through
-// program.json, the index of it that zelvanor-rewrite writes) and the README's examples and
-// messages.
+// program.json, the index of it that zelvanor-rewrite writes), the page's texts (lang/) and the
+// READMEs' examples, messages and words, README.md's in English and README.LANG.md's beside it
+// in each other language of lang/.
 //
 //   node build.js --module zelvanor_steps_page.js --wasm zelvanor_steps_page.wasm --source src/main.cpp
 //                 --index program.json --readme README.md --examples examples --out index.html
@@ -22,8 +23,9 @@ const path = require('path');
 async function main() {
   const args = options(process.argv.slice(2));
   const source = fs.readFileSync(args.source, 'utf8');
-  const readme = fs.readFileSync(args.readme, 'utf8');
   const program = programOf(source, JSON.parse(fs.readFileSync(args.index, 'utf8')));
+  const texts = catalogues(here('lang'));
+  const readmes = readmesOf(args.readme, texts, program.readers);
   const data = {
     files: program.readers.map((reader) => ({
       name: reader.file,
@@ -33,16 +35,17 @@ async function main() {
     cards: program.cards,
     banner: program.banner,
     closing: program.closing,
-    cases: readmeCases(readme, program.readers),
-    messages: messageTable(readme),
-    glossary: glossary(readme),
-    texts: catalogues(here('lang')),
+    ...readmes,
+    texts,
   };
   const mistakes = args.mistakes ? mistakesOf(args.mistakes, program.readers) : { list: [], module: null };
   data.mistakes = mistakes.list;
   const wasm = fs.readFileSync(args.wasm).toString('base64');
-  const script = await pageScript({ program: args.module, mistakes: mistakes.module ? mistakes.module.script : null });
-  const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), {
+  const script = await bundle('app.js', { program: args.module, mistakes: mistakes.module ? mistakes.module.script : null });
+  const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), data.texts, {
+    title: htmlText(data.texts.en['page.title']),
+    titles: scriptSafe(JSON.stringify(Object.fromEntries(Object.entries(data.texts).map(([language, texts]) => [language, texts['page.title']])))),
+    head: await bundle('head.js', {}),
     style: fs.readFileSync(here('page.css'), 'utf8'),
     script,
     data: scriptSafe(JSON.stringify(data)),
@@ -69,13 +72,14 @@ function fail(message) {
   process.exit(1);
 }
 
-// pageScript: the page's script: app.js and the modules it imports, bundled into one function
-// that runs them; the program's module, which emscripten wrote (modules.program), is the module
-// zelvanor:program, and the mistakes' (modules.mistakes) zelvanor:mistakes, null without them.
-// Blanks and comments go, which keeps the page small; names stay as they are.
-async function pageScript(modules) {
+// bundle: the script of entry (a file of web/: app.js, the page's, or head.js, the head's) and
+// the modules it imports, bundled into one function that runs them; the program's module, which
+// emscripten wrote (modules.program), is the module zelvanor:program, and the mistakes'
+// (modules.mistakes) zelvanor:mistakes, null without them.  Blanks and comments go, which keeps
+// the page small; names stay as they are.
+async function bundle(entry, modules) {
   const built = await require('esbuild').build({
-    entryPoints: [here('app.js')],
+    entryPoints: [here(entry)],
     bundle: true,
     format: 'iife',
     minifyWhitespace: true,
@@ -86,7 +90,7 @@ async function pageScript(modules) {
     plugins: [programModules(modules)],
   });
   if (built.warnings.length > 0)
-    fail('esbuild warned about the page\'s script');
+    fail(`esbuild warned about the script of ${entry}`);
   return built.outputFiles[0].text;
 }
 
@@ -323,7 +327,58 @@ function mistakeAbout(text, entry) {
   return { summary: first[0].replace(/\s+/g, ' '), about };
 }
 
-// --- README.md ------------------------------------------------------------------------------
+// --- README.md and README.hu.md -------------------------------------------------------------
+
+// How the README of each language writes what the page takes from it: its file's name beside
+// README.md, the header of its messages' table, the heading of its section on the classic
+// mistakes, and what stands between a word and its meaning in its glossary
+const README_FORMS = {
+  en: { file: 'README.md', table: '| Message | Meaning |', mistakes: '## The classic mistakes', means: 'means' },
+  hu: { file: 'README.hu.md', table: '| Üzenet | Jelentés |', mistakes: '## Tipikus hibák', means: 'jelentése' },
+};
+
+// readmesOf: the ready-made cases, the messages' meanings and the glossary of the README of each
+// language of texts (README.md at readme, the others beside it), each text by language; the build
+// fails when one README lacks a case, a message or a word that another has
+function readmesOf(readme, texts, readers) {
+  const read = Object.keys(texts).map((language) => {
+    const form = README_FORMS[language];
+    if (!form)
+      fail(`lang/${language}.json has no README: build.js's README_FORMS lacks "${language}"`);
+    const file = path.join(path.dirname(readme), form.file);
+    const text = fs.readFileSync(file, 'utf8');
+    const named = { ...form, another: texts[language]['cases.anotherFile'] };
+    return { language, file: form.file, cases: readmeCases(text, readers, named), messages: messageTable(text, named),
+      glossary: glossary(text, named) };
+  });
+  const [first] = read;
+  const byLanguage = (pick) => Object.fromEntries(read.map((one) => [one.language, pick(one)]));
+  for (const other of read.slice(1)) {
+    if (other.cases.length !== first.cases.length)
+      fail(`${other.file} shows ${other.cases.length} input files, ${first.file} ${first.cases.length}`);
+    other.cases.forEach((c, i) => {
+      const one = first.cases[i];
+      if (c.file !== one.file || c.bytes !== one.bytes || c.mistake !== one.mistake)
+        fail(`${other.file}'s input file ${i + 1} (${c.file}, line ${c.line}) is not ${first.file}'s (${one.file}, line ${one.line})`);
+    });
+    for (const [a, b] of [[first, other], [other, first]]) {
+      const lacking = a.messages.find((m) => !b.messages.some((n) => n.message === m.message && n.start === m.start));
+      if (lacking)
+        fail(`${b.file}'s table of messages lacks ${a.file}'s \`${lacking.message}\``);
+      const word = a.glossary.find((g) => !b.glossary.some((h) => h.word === g.word));
+      if (word)
+        fail(`${b.file} lacks the meaning of \`${word.word}\` that ${a.file} gives`);
+    }
+  }
+  return {
+    cases: first.cases.map((c, i) => ({ file: c.file, bytes: c.bytes, mistake: c.mistake,
+      label: byLanguage((one) => one.cases[i].label) })),
+    messages: first.messages.map((m) => ({ message: m.message, start: m.start,
+      meaning: byLanguage((one) => one.messages.find((n) => n.message === m.message).meaning) })),
+    glossary: first.glossary.map((g) => ({ word: g.word,
+      meaning: byLanguage((one) => one.glossary.find((h) => h.word === g.word).meaning) })),
+  };
+}
 
 // blocksOf: the README's fenced blocks: where each opens, its info string, and its lines with
 // their line ends (a block in a list item is indented with its fences)
@@ -350,9 +405,10 @@ function blocksOf(readme) {
   return { lines, blocks: found };
 }
 
-// readmeCases: each input file the README shows, under the words that introduce it; one in the
-// section on the classic mistakes with the mistake whose paragraph (**`NAME`**, ...) it follows
-function readmeCases(readme, readers) {
+// readmeCases: each input file the README shows, under the words that introduce it (form.another
+// where there are none), with the line it opens on; one in the section on the classic mistakes
+// (form.mistakes) with the mistake whose paragraph (**`NAME`**, ...) it follows
+function readmeCases(readme, readers, form) {
   const { lines, blocks } = blocksOf(readme);
   const files = readers.map((reader) => reader.file);
   const cases = [];
@@ -361,33 +417,35 @@ function readmeCases(readme, readers) {
     if (!file)
       return;
     if (!files.includes(file[1]))
-      fail(`README.md line ${block.line + 1} shows a file the program does not read: ${file[1]}`);
+      fail(`${form.file} line ${block.line + 1} shows a file the program does not read: ${file[1]}`);
     cases.push({
-      label: labelBefore(lines, block.line),
+      label: labelBefore(lines, block.line, form.another),
       file: file[1],
       bytes: Buffer.from(block.text).toString('base64'),
-      mistake: mistakeBefore(lines, block.line),
+      mistake: mistakeBefore(lines, block.line, form.mistakes),
+      line: block.line + 1,
     });
   });
   if (cases.length === 0)
-    fail('README.md shows no input file (a block "```file NAME")');
+    fail(`${form.file} shows no input file (a block "\`\`\`file NAME")`);
   return cases;
 }
 
 // mistakeBefore: the classic mistake whose paragraph (a line that starts **`NAME`**) is the
-// latest above line `at` in the README's section "The classic mistakes"; undefined outside it
-function mistakeBefore(lines, at) {
+// latest above line `at` in the README's section on them (its heading, heading); undefined
+// outside it
+function mistakeBefore(lines, at, heading) {
   const above = lines.slice(0, at).reverse();
   const section = above.findIndex((line) => line.startsWith('## '));
-  if (section < 0 || above[section] !== '## The classic mistakes')
+  if (section < 0 || above[section] !== heading)
     return undefined;
   const named = above.slice(0, section).map((line) => /^\*\*`(\w+)`\*\*/.exec(line)).find(Boolean);
   return named ? named[1] : undefined;
 }
 
 // labelBefore: the paragraph above line `at`, without its Markdown, up to its first colon or
-// full stop
-function labelBefore(lines, at) {
+// full stop; another where there is none
+function labelBefore(lines, at, another) {
   let end = at - 1;
   while (end >= 0 && lines[end].trim() === '')
     --end;
@@ -395,20 +453,20 @@ function labelBefore(lines, at) {
   while (start > 0 && lines[start - 1].trim() !== '' && !lines[start - 1].trim().startsWith('```'))
     --start;
   if (end < 0 || lines[end].trim().startsWith('```'))
-    return 'another file';
+    return another;
   const text = lines.slice(start, end + 1).join(' ')
     .replace(/\s+/g, ' ').replace(/^\s*[-*] /, '').replace(/[*`]/g, '').trim();
   return text.split(/[:.](?:\s|$)/)[0].trim();
 }
 
-// messageTable: the rows of the table whose header starts "| Message | Meaning |": each
-// message (the text in backticks; followed by more, such as " and the count", it is the start
-// of the message) and its English meaning
-function messageTable(readme) {
+// messageTable: the rows of the table whose header starts form.table ("| Message | Meaning |"):
+// each message (the text in backticks; followed by more, such as " and the count", it is the
+// start of the message) and its meaning
+function messageTable(readme, form) {
   const lines = readme.split('\n');
-  const head = lines.findIndex((line) => line.startsWith('| Message | Meaning |'));
+  const head = lines.findIndex((line) => line.startsWith(form.table));
   if (head < 0)
-    fail('README.md has no table "| Message | Meaning |"');
+    fail(`${form.file} has no table "${form.table}"`);
   const rows = [];
   for (let i = head + 2; i < lines.length && lines[i].startsWith('|'); ++i) {
     const cells = lines[i].split(' | ').map((cell) => cell.replace(/^\|\s*|\s*\|$/g, ''));
@@ -417,13 +475,14 @@ function messageTable(readme) {
       rows.push({ message: message[1], start: message[2].trim() !== '', meaning: cells[1] });
   }
   if (rows.length === 0)
-    fail('the README\'s table "| Message | Meaning |" has no message in backticks');
+    fail(`${form.file}'s table "${form.table}" has no message in backticks`);
   return rows;
 }
 
-// glossary: every "`word` means meaning" of the README, such as the closing text's word
-function glossary(readme) {
-  return [...readme.matchAll(/`([^`]+)` means ([^;.\n]+)/g)].map((m) => ({ word: m[1], meaning: m[2] }));
+// glossary: every "`word` means meaning" of the README (form.means in place of "means"), such as
+// the closing text's word
+function glossary(readme, form) {
+  return [...readme.matchAll(new RegExp(`\`([^\`]+)\` ${form.means} ([^;.\\n]+)`, 'g'))].map((m) => ({ word: m[1], meaning: m[2] }));
 }
 
 // --- The page -------------------------------------------------------------------------------
@@ -433,22 +492,41 @@ function scriptSafe(json) {
   return json.replace(/</g, '\\u003c');
 }
 
-// pageOf: the template with its parts put in, and a Content-Security-Policy that lets the page
-// run only its own script and style, by their hashes, and load nothing from anywhere
-function pageOf(template, parts) {
+// htmlText: text as it stands in HTML, its <, > and & written as characters' names
+function htmlText(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// pageText: the catalogues' entry key for page.html, once a language, each in an element that
+// page.css shows only in a page of that language; in the entry, `code` is in code type and
+// *words* look as standard error does
+function pageText(texts, key) {
+  return Object.entries(texts).map(([language, catalogue]) => {
+    if (typeof catalogue[key] !== 'string')
+      fail(`page.html names the text "${key}", which lang/${language}.json lacks`);
+    const html = htmlText(catalogue[key]).replace(/`([^`]+)`/g, '<code>$1</code>').replace(/\*([^*]+)\*/g, '<span class="err">$1</span>');
+    return `<span data-shown-in="${language}">${html}</span>`;
+  }).join('');
+}
+
+// pageOf: the template with its texts (@page.NAME@, from the catalogues, texts) and its parts
+// put in, and a Content-Security-Policy that lets the page run only its own scripts and style,
+// by their hashes, and load nothing from anywhere
+function pageOf(template, texts, parts) {
   const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
   const policy = [
     "default-src 'none'",
-    `script-src ${hash(parts.script)} 'wasm-unsafe-eval'`,
+    `script-src ${hash(parts.head)} ${hash(parts.script)} 'wasm-unsafe-eval'`,
     `style-src ${hash(parts.style)}`,
     "base-uri 'none'",
     "form-action 'none'",
   ].join('; ');
-  if (parts.script.includes('</script'))
-    fail('the script holds "</script", which would end its element early');
+  if (parts.script.includes('</script') || parts.head.includes('</script'))
+    fail('a script holds "</script", which would end its element early');
   const filled = { ...parts, policy };
-  const page = template.replace(/@(policy|style|script|data|wasm|mistakes)@/g, (_, name) => filled[name]);
-  if (/@\w+@/.test(template.replace(/@(policy|style|script|data|wasm|mistakes)@/g, '')))
+  const known = /@(policy|title|titles|head|style|script|data|wasm|mistakes)@|@(page\.\w+)@/g;
+  const page = template.replace(known, (_, name, key) => (key ? pageText(texts, key) : filled[name]));
+  if (/@[\w.]+@/.test(template.replace(known, '')))
     fail('page.html holds a placeholder build.js does not know');
   return page;
 }

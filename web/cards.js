@@ -4,14 +4,14 @@
 
 import { DATA } from './data.js';
 import { element } from './dom.js';
-import { phrase, text } from './text.js';
+import { ofLanguage, said, text } from './text.js';
 import { names } from './words.js';
 
 // makeCard: the source of main or of a reader, in its section
 export function makeCard(part) {
   const card = part.card;
   const [own, ...needs] = card.parts;
-  const code = (source) => element('pre', { class: 'source' }, element('code', {}, source));
+  const code = (source) => element('pre', { class: 'source', lang: 'en' }, element('code', {}, source));
   const heading = element('h3', {}, text(card.file ? 'cards.source' : 'cards.sourceMain'),
     element('small', {}, ' ', text('cards.line', { line: String(own.line) })));
   if (!card.file) {
@@ -57,7 +57,7 @@ function copyBlock(block, shownIn, said) {
 // and what happens where it waits for Enter
 export function makeClosingNotes(part) {
   const words = DATA.glossary.filter((g) => DATA.closing.includes(g.word));
-  part.rules.append(...words.map((g) => element('p', {}, ...phrase('cards.means',
-    { word: element('code', { lang: 'hu' }, g.word), meaning: g.meaning }))),
-    element('p', {}, ...phrase('cards.closingWaits', { closing: element('span', { lang: 'hu' }, DATA.closing.trim()) })));
+  part.rules.append(...words.map((g) => element('p', {}, said('cards.means', () => ({ word: element('code', { lang: 'hu' }, g.word),
+    meaning: ofLanguage(g.meaning) })))),
+    element('p', {}, said('cards.closingWaits', { closing: element('span', { lang: 'hu' }, DATA.closing.trim()) })));
 }

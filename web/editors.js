@@ -167,7 +167,7 @@ export function makeEditor(file, index, place) {
     const chosen = picker.files[0];
     const bytes = new Uint8Array(await chosen.arrayBuffer());
     picker.value = '';
-    replaceFiles(said, () => setFile(file, bytes),
+    replaceFiles(said, () => setFile(file, bytes), () =>
       text('editors.loaded', { chosen: chosen.name, bytes: counted(bytes.length, 'words.bytes'), name: file.name }));
   });
   download.addEventListener('click', () => {
@@ -243,7 +243,7 @@ export function snapshot() {
 }
 
 // replaceFiles: what replace does to the files, shown and run, and said in place: what it
-// replaced, with Undo (which also calls restore, when given, for what else it changed), or that
+// replaced (in the words that what() gives), with Undo (which also calls restore, when given, for what else it changed), or that
 // nothing changed.  The files are no longer those a link opened, unless replace says so.
 export function replaceFiles(place, replace, what, restore = null) {
   const before = snapshot();
@@ -252,7 +252,7 @@ export function replaceFiles(place, replace, what, restore = null) {
   editors.forEach(showFile);
   changed();
   const same = sameFiles(before, snapshot());
-  say(place, same ? `${what} ${text('editors.same')}` : what, 'files',
+  say(place, same ? () => [].concat(what(), ` ${text('editors.same')}`) : what, 'files',
     same && !restore ? null : () => undoTo(place, before, restore));
 }
 
@@ -267,5 +267,5 @@ function undoTo(place, before, restore) {
     restore();
   editors.forEach(showFile);
   changed();
-  say(place, text('editors.undone'));
+  say(place, () => text('editors.undone'));
 }

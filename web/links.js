@@ -8,7 +8,7 @@ import { $, element } from './dom.js';
 import { replaceFiles } from './editors.js';
 import { files, linkWork, setFile, setLinkWork } from './files.js';
 import { say } from './notices.js';
-import { text } from './text.js';
+import { said, text } from './text.js';
 import { names } from './words.js';
 
 // Whether the page was opened from disk, where its address names a file on one machine only
@@ -28,8 +28,9 @@ let findWork = async () => null;
 // addLinkExtra: a name that a link may hold beside the files: check(value) says what is wrong
 // with its value ('' when nothing is), lacks(extras), when given, what is wrong with it beside
 // the other names the link holds (name to value; '' when nothing is), open(value, extras) does
-// what it asks and says that in words ('' for nothing to say), and now() is its value on screen
-// now (null: the link leaves it out)
+// what it asks and gives the function that says that in words (null for nothing to say), and
+// now() is its value on screen now (null: the link leaves it out).  check and lacks change
+// nothing, so that what they say can be said again in another language.
 export function addLinkExtra(name, extra) {
   LINK_EXTRAS.set(name, extra);
 }
@@ -157,14 +158,15 @@ export function linkKey(changes) {
 }
 
 // openLink: the files of a link's part after "#" on screen, said in place (where: where the link
-// came from, 'address' or 'pasted'), what the page can't use of it left out and said; when any of its files
-// is wrong, or nothing in it can be used, nothing changed and what is wrong said.  The learner's
-// edits of the same files, which this browser kept, open in place of the link's own files
-// (unless origin, the link the files in the address came from, says that they are those edits).
+// came from, 'address' or 'pasted'), what the page can't use of it left out and said; when any of
+// its files is wrong, or nothing in it can be used, nothing changed and what is wrong said.  The
+// learner's edits of the same files, which this browser kept, open in place of the link's own
+// files (unless origin, the link the files in the address came from, says that they are those
+// edits).
 export async function openLink(fragment, place, where, origin = null) {
   const link = readLink(fragment);
   if (link.problem) {
-    say(place, text('links.refused', { where: text(FROM[where].subject), problem: link.problem }), 'paste');
+    say(place, () => text('links.refused', { where: text(FROM[where].subject), problem: readLink(fragment).problem }), 'paste');
     return false;
   }
   const key = linkKey(link.changes);
@@ -172,25 +174,27 @@ export async function openLink(fragment, place, where, origin = null) {
   const work = origin === null ? await findWork(key) : null;
   busy('opening', false);
   const before = pageState();
-  const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras))
-    .filter(Boolean).map((s) => ` ${s}`).join('');
-  const left = link.left.length === 0 ? '' :
-    ` ${text('links.leftOut', { left: link.left.join('; '), count: link.left.length })}`;
+  const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras)).filter(Boolean);
+  const more = () => done.map((words) => ` ${words()}`).join('') + leftOut(readLink(fragment).left);
   const named = link.changes.map((c) => c.name);
-  const from = text(FROM[where].object);
+  const from = () => text(FROM[where].object);
   const restore = samePage(before, pageState()) ? null : () => restorePage(before);
   if (work && linkKey(work) !== key) {
-    replaceFiles(place, () => openFrom(work, key), `${text('links.openedWork', { where: from })}${done}${left}`,
+    const own = element('button', { type: 'button' }, said('links.ownFiles'));
+    own.addEventListener('click', () => replaceFiles(place, () => openFrom(link.changes, key), () => text('links.ownBack')));
+    replaceFiles(place, () => openFrom(work, key), () => [`${text('links.openedWork', { where: from() })}${more()}`, ' ', own],
       () => restorePage(before));
-    const own = element('button', { type: 'button' }, text('links.ownFiles'));
-    own.addEventListener('click', () => replaceFiles(place, () => openFrom(link.changes, key), text('links.ownBack')));
-    place.append(' ', own);
   } else {
-    const opened = named.length > 0 ? text('links.openedNamed', { where: from, files: names(named), count: named.length }) :
-      text('links.openedAll', { where: from });
-    replaceFiles(place, () => openFrom(link.changes, origin || key), `${opened}${done}${left}`, restore);
+    const opened = () => (named.length > 0 ? text('links.openedNamed', { where: from(), files: names(named), count: named.length }) :
+      text('links.openedAll', { where: from() }));
+    replaceFiles(place, () => openFrom(link.changes, origin || key), () => `${opened()}${more()}`, restore);
   }
   return true;
+}
+
+// leftOut: what a notice of an opened link says of what it left out (left: why each was)
+function leftOut(left) {
+  return left.length === 0 ? '' : ` ${text('links.leftOut', { left: left.join('; '), count: left.length })}`;
 }
 
 // openFrom: the files as changes have them, the others their samples, opened from the link whose
@@ -240,7 +244,7 @@ export function showLink(changes = linkChanges) {
 export function openPasted() {
   const pasted = $('paste').value.trim();
   if (pasted === '') {
-    say($('paste-notice'), text('links.pasteEmpty'), 'paste');
+    say($('paste-notice'), () => text('links.pasteEmpty'), 'paste');
     return;
   }
   openLink(pasted.includes('#') ? pasted.slice(pasted.indexOf('#') + 1) : pasted, $('paste-notice'), 'pasted');
@@ -254,13 +258,13 @@ export function copyLink() {
   const place = $('copy-notice');
   showLink();  // the step view as it stands now, even while the address waits to follow it
   if (field.value === '') {
-    say(place, $('kept').textContent || text(fromDisk ? 'links.samplesOnly' : 'links.notYet'));
+    say(place, () => $('kept').textContent || text(fromDisk ? 'links.samplesOnly' : 'links.notYet'));
     return;
   }
   field.select();
-  const where = fromDisk ? ` ${text('links.fromDisk')}` : '';
-  const copied = () => say(place, `${text('links.copied')}${where}`);
-  const select = () => say(place, `${text('links.selected')}${where}`);
+  const where = () => (fromDisk ? ` ${text('links.fromDisk')}` : '');
+  const copied = () => say(place, () => `${text('links.copied')}${where()}`);
+  const select = () => say(place, () => `${text('links.selected')}${where()}`);
   if (navigator.clipboard)
     navigator.clipboard.writeText(field.value).then(copied, select);
   else

@@ -115,7 +115,7 @@ function makeMistakeBody(panel, mistake) {
   for (const p of mistake.parts)
     p.text.split('\n').forEach((text, k) => body.lines.set(p.line + k, { text, in: p.name }));
   const caseItems = mistake.cases.map((c, k) => {
-    const label = text(k === 0 ? 'mistakes.caseShows' : 'mistakes.caseHides', { name });
+    const label = () => text(k === 0 ? 'mistakes.caseShows' : 'mistakes.caseHides', { name });
     const button = element('button', { type: 'button' }, text(k === 0 ? 'mistakes.loadShows' : 'mistakes.loadHides', { name }));
     button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
       bytes: c.missing ? null : utf8.encode(c.bytes), mistake: name }, panel.said));
@@ -148,7 +148,7 @@ function makeMistakeBody(panel, mistake) {
 
 // sourceLines: a source's text, one element a line, in a block named label
 function sourceLines(text, label) {
-  const block = element('pre', { class: 'source', tabindex: '0', role: 'region', 'aria-label': label });
+  const block = element('pre', { class: 'source', lang: 'en', tabindex: '0', role: 'region', 'aria-label': label });
   fillSourceLines(block, text);
   return block;
 }
@@ -377,13 +377,13 @@ function mistakeProblem(value) {
 }
 
 // chooseMistake: the mistake that a link names chosen in its reader's section, and none in the
-// others; what that did, in words
+// others; the function that says what that did, in words
 function chooseMistake(name) {
   for (const panel of mistakePanels) {
     panel.select.value = panel.bodies.has(name) ? name : '';
     showChoice(panel);
   }
-  return text('mistakes.chosen', { name, reader: DATA.mistakes.find((m) => m.name === name).reader });
+  return () => text('mistakes.chosen', { name, reader: DATA.mistakes.find((m) => m.name === name).reader });
 }
 
 // choiceState: the mistake chosen, as a link may change it, and how to put it back

@@ -164,7 +164,7 @@ function setPredicting(view, on) {
 // predictFrom: a link's predict=READER: that section predicts, its score starts again, and its
 // step view opens at read k (from 0; the reads before it shown as past, not scored) as soon as
 // the run's steps are there (a mistake's view at its first read, once its run is there); what
-// that did, in words
+// that did, as a function that says it in words
 export function predictFrom(reader, k) {
   const view = stepViewOf(reader);
   for (const v of [view, ...predictionOf(view).followers]) {
@@ -172,7 +172,7 @@ export function predictFrom(reader, k) {
     predictionOf(v).opening = v === view ? k : 0;
   }
   setPredicting(view, true);
-  return k === 0 ? text('predict.linkedFirst', { reader }) : text('predict.linkedAt', { reader, k: String(k + 1) });
+  return () => (k === 0 ? text('predict.linkedFirst', { reader }) : text('predict.linkedAt', { reader, k: String(k + 1) }));
 }
 
 // openingAt: the read (from 0) that a link opens a view in Predict first at once the run's steps
@@ -276,7 +276,7 @@ function startAt(view) {
     p.guesses.set(r, { at: null, bits: null, shown: true, past: true });
   openSteps(view, k, !p.owner);
   if (k !== asked)
-    say(noticeOf(view), text('predict.notReached', { k: String(asked + 1) }));
+    say(noticeOf(view), () => text('predict.notReached', { k: String(asked + 1) }));
 }
 
 // guessOf: the guess for read k, made empty when there is none yet

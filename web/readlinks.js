@@ -27,7 +27,7 @@ export function makeReadLinks() {
   addLinkExtra('predict', { check: readerProblem, open: predictAt, now: () => linkPlace().predict });
   addLinkExtra('view', { check: readerProblem, open: viewFrom, now: () => linkPlace().view });
   addLinkExtra('read', {
-    check: readProblem, lacks: readLacks, open: () => '', now: () => linkPlace().read,
+    check: readProblem, lacks: readLacks, open: () => null, now: () => linkPlace().read,
   });
   for (const file of files)
     addLinkState(() => viewState(stepViewOf(file.reader)));
@@ -119,7 +119,7 @@ function pendingRead(view) {
 }
 
 // predictAt: a link's predict=READER: that section in Predict first, its view opening at the
-// link's read=, or the first; in words
+// link's read=, or the first; the function that says that in words
 function predictAt(reader, extras) {
   const said = predictFrom(reader, readIn(extras));
   moved(stepViewOf(reader));
@@ -127,15 +127,16 @@ function predictAt(reader, extras) {
 }
 
 // viewFrom: a link's view=READER: that reader's step view opens at the link's read=, or the
-// first, once the run's steps are there (with predict=, read= is that section's); in words
+// first, once the run's steps are there (with predict=, read= is that section's); the function
+// that says that in words (null: nothing to say)
 function viewFrom(reader, extras) {
   const view = stepViewOf(reader);
   if (extras.get('predict') === reader)
-    return '';
+    return null;
   const k = extras.has('predict') ? 0 : readIn(extras);
   linked.set(view, k);
   moved(view);
-  return text('readlinks.opens', { reader, k: String(k + 1) });
+  return () => text('readlinks.opens', { reader, k: String(k + 1) });
 }
 
 // openLinked: a run's steps are in a view: a step view that a link opens opens, at the read it
@@ -148,6 +149,6 @@ function openLinked(view) {
   linked.delete(view);
   openSteps(view, Math.min(asked, Math.max(n - 1, 0)));
   if (asked >= n)
-    say(noticeOf(view), text(n === 0 ? 'readlinks.beyondNone' : 'readlinks.beyond',
+    say(noticeOf(view), () => text(n === 0 ? 'readlinks.beyondNone' : 'readlinks.beyond',
       { k: String(asked + 1), reader: readerOf(view), n: String(n), count: n }));
 }

@@ -53,7 +53,7 @@ export function ruleCases() {
   const cases = [];
   for (const rule of RULES)
     for (const file of files.filter((f) => rule.holds(DATA.cards.find((c) => c.name === f.reader))))
-      cases.push({ group: text('rules.group'), rule, label: rule.label(file), file: file.name, bytes: rule.bytes(file.sample),
+      cases.push({ group: () => text('rules.group'), rule, label: () => rule.label(file), file: file.name, bytes: rule.bytes(file.sample),
         whitespace: Boolean(rule.whitespace) });
   return cases;
 }
@@ -65,7 +65,7 @@ export function makeRules(part) {
     return;
   const list = element('ul', { class: 'rule-list', 'aria-label': text('rules.of', { name: part.name }) });
   for (const c of ruleCases().filter((k) => k.file === file.name)) {
-    const button = element('button', { type: 'button' }, text('rules.load', { label: c.label }));
+    const button = element('button', { type: 'button' }, text('rules.load', { label: c.label() }));
     const said = noticePlace('span');
     button.addEventListener('click', () => loadCase(c, said));
     const now = element('span', { class: 'now' });

@@ -142,7 +142,6 @@ export async function reopen(kept) {
   keptInStorage = Boolean(changes);
   if (!changes)
     return false;
-  replaceFiles($('paste-notice'), () => applyLink(changes),
-    text('saving.reopened'));
+  replaceFiles($('paste-notice'), () => applyLink(changes), () => text('saving.reopened'));
   return true;
 }

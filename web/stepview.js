@@ -114,7 +114,7 @@ export function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
     lamps: STATE_BITS.map((bit) => button(bit, { class: `lamp lamp-${bit}`, 'aria-pressed': 'false', tabindex: '-1' })),
     stored: element('div', { class: 'step-stored' }),
     messages: element('div', { class: 'step-messages' }),
-    source: element('pre', { class: 'step-source', tabindex: '0', 'aria-label': text('stepview.sourceOf', { name }) }),
+    source: element('pre', { class: 'step-source', lang: 'en', tabindex: '0', 'aria-label': text('stepview.sourceOf', { name }) }),
     sourceLines: new Map(),
     shownRead: null,
     cells: new Map(),

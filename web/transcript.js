@@ -9,7 +9,7 @@ import { $, element } from './dom.js';
 import { appendText, marking } from './marks.js';
 import { say } from './notices.js';
 import { parts } from './parts.js';
-import { text } from './text.js';
+import { ofLanguage, text } from './text.js';
 
 // The run on screen, shown again when the whitespace switch changes
 let shown = null;
@@ -38,7 +38,7 @@ export function show(result) {
   const starts = sectionStarts(written);
   $('status').textContent = result.status === null ? '' : String(result.status);
   if (result.status === null)
-    say($('notice'), text('transcript.stopped', { internal: result.internal.join(' ') }));
+    say($('notice'), () => text('transcript.stopped', { internal: result.internal.join(' ') }));
   for (const part of parts) {
     part.held = holding(part.name, result.files);
     part.output.textContent = '';
@@ -50,8 +50,8 @@ export function show(result) {
   const kept = (first < 0 ? starts : starts.slice(0, first + 1)).map((start, k) => ({
     ...start,
     held: k === first,
-    piece: k === first ? start.part.held :
-      sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : written.length),
+    piece: k === first ? start.part.held : inHungarian(start.closing,
+      sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : written.length)),
   }));
   const heldPart = first < 0 ? null : starts[first].part;
   const later = heldPart === null ? [] : [
@@ -68,7 +68,7 @@ export function show(result) {
       continue;
     const errors = entry.piece.filter((chunk) => chunk.err).map((chunk) => chunk.text).join('');
     for (const line of errors.split('\n').filter((l) => l !== ''))
-      entry.part.meanings.append(element('li', {}, element('code', {}, line), ` ${meaningOf(line)}`));
+      entry.part.meanings.append(element('li', {}, element('code', { lang: 'hu' }, line), ` ${meaningOf(line)}`));
   }
   if (heldPart !== null)
     return;
@@ -80,6 +80,11 @@ export function show(result) {
       part.unreached.textContent = text('transcript.notRun', { name: last.part.name });
     parts[0].unreached.textContent = text('transcript.noClosing', { name: last.part.name });
   }
+}
+
+// inHungarian: chunks marked as the program's Hungarian when marked is true (its closing text)
+function inHungarian(marked, chunks) {
+  return marked ? chunks.map((chunk) => ({ ...chunk, hungarian: true })) : chunks;
 }
 
 // laterChunks: what stands for a part after a reader held back, whether or not it ran: one line
@@ -155,7 +160,8 @@ export function fill(target, chunks) {
 }
 
 // appendLines: chunks into target, each line (with its line end) in an element of its own, the
-// text of standard error in elements that mark it
+// text of standard error in elements that mark it; that and the closing text, the program's
+// Hungarian, in elements of lang hu
 function appendLines(target, chunks) {
   let line = null;
   for (const chunk of chunks) {
@@ -169,7 +175,8 @@ function appendLines(target, chunks) {
         continue;
       if (!line)
         line = target.appendChild(element('span', { class: 'line' }));
-      const parent = chunk.err ? line.appendChild(element('span', { class: 'err' })) : line;
+      const parent = chunk.err ? line.appendChild(element('span', { class: 'err', lang: 'hu' })) :
+        chunk.hungarian ? line.appendChild(element('span', { lang: 'hu' })) : line;
       if (chunk.bad)
         parent.append(element('span', { class: 'bad', 'data-hex': hex(chunk.bad) }, '\uFFFD'));
       else
@@ -180,8 +187,9 @@ function appendLines(target, chunks) {
   }
 }
 
-// meaningOf: the English meaning the README gives a message, its numbers those of the message,
-// a plural noun right after such a number ("3 values") agreeing with it as the catalogue says
+// meaningOf: the meaning the README of the page's language gives a message, its numbers those of
+// the message, a plural noun right after such a number ("3 values") agreeing with it as the
+// catalogue says
 function meaningOf(line) {
   for (const row of DATA.messages) {
     const numbers = row.message.match(/\d+/g) || [];
@@ -191,7 +199,7 @@ function meaningOf(line) {
       continue;
     // each number of the meaning in turn, after the one before it, so that a number put in is
     // never taken for a later one
-    const meaning = row.meaning;
+    const meaning = ofLanguage(row.meaning);
     let said = '';
     let at = 0;
     numbers.forEach((n, i) => {
