@@ -17,10 +17,10 @@ import { parts } from './parts.js';
 import {
   STATE_BITS, holding, parsedSteps as parsedStepsOf, readForOutput, readModel, readShown, readsOf, sourceLinesOf, stepsOfRun,
 } from './readmodel.js';
-import { text } from './text.js';
-import { partOfRun } from './transcript.js';
 import { phrase, text } from './text.js';
+import { partOfRun } from './transcript.js';
 import { counted } from './words.js';
+
 // What a quote of stored bytes says in place of each whitespace byte but the blank
 const QUOTED_NAMES = { 9: 'tab', 10: 'LF', 11: 'VT', 12: 'FF', 13: 'CR' };
 
