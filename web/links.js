@@ -8,7 +8,7 @@ import { $, element } from './dom.js';
 import { replaceFiles } from './editors.js';
 import { files, linkWork, setFile, setLinkWork } from './files.js';
 import { say } from './notices.js';
-import { text } from './text.js';
+import { said, text } from './text.js';
 import { names } from './words.js';
 
 // Whether the page was opened from disk, where its address names a file on one machine only
@@ -158,10 +158,11 @@ export function linkKey(changes) {
 }
 
 // openLink: the files of a link's part after "#" on screen, said in place (where: where the link
-// came from, 'address' or 'pasted'), what the page can't use of it left out and said; when any of its files
-// is wrong, or nothing in it can be used, nothing changed and what is wrong said.  The learner's
-// edits of the same files, which this browser kept, open in place of the link's own files
-// (unless origin, the link the files in the address came from, says that they are those edits).
+// came from, 'address' or 'pasted'), what the page can't use of it left out and said; when any of
+// its files is wrong, or nothing in it can be used, nothing changed and what is wrong said.  The
+// learner's edits of the same files, which this browser kept, open in place of the link's own
+// files (unless origin, the link the files in the address came from, says that they are those
+// edits).
 export async function openLink(fragment, place, where, origin = null) {
   const link = readLink(fragment);
   if (link.problem) {
@@ -174,7 +175,7 @@ export async function openLink(fragment, place, where, origin = null) {
   busy('opening', false);
   const before = pageState();
   const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras)).filter(Boolean);
-  const more = () => done.map((said) => ` ${said()}`).join('') + leftOut(readLink(fragment).left);
+  const more = () => done.map((words) => ` ${words()}`).join('') + leftOut(readLink(fragment).left);
   const named = link.changes.map((c) => c.name);
   const from = () => text(FROM[where].object);
   const restore = samePage(before, pageState()) ? null : () => restorePage(before);
@@ -193,8 +194,7 @@ export async function openLink(fragment, place, where, origin = null) {
 
 // leftOut: what a notice of an opened link says of what it left out (left: why each was)
 function leftOut(left) {
-  return left.length === 0 ? '' :
-    ` ${text('links.leftOut', { left: left.join('; '), count: left.length })}`;
+  return left.length === 0 ? '' : ` ${text('links.leftOut', { left: left.join('; '), count: left.length })}`;
 }
 
 // openFrom: the files as changes have them, the others their samples, opened from the link whose

@@ -187,9 +187,9 @@ function appendLines(target, chunks) {
   }
 }
 
-// meaningOf: the meaning that the README of the page's language gives a message, its numbers
-// those of the message, a plural noun right after such a number ("3 values") agreeing with it as
-// the catalogue says
+// meaningOf: the meaning the README of the page's language gives a message, its numbers those of
+// the message, a plural noun right after such a number ("3 values") agreeing with it as the
+// catalogue says
 function meaningOf(line) {
   for (const row of DATA.messages) {
     const numbers = row.message.match(/\d+/g) || [];
