@@ -6,6 +6,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { test } = require('node:test');
@@ -89,10 +90,18 @@ for (const c of CASES)
   });
 
 test('Windows-1250: the Hungarian letters both ways', async () => {
-  const { fromCp1250, toCp1250, HUNGARIAN } = await load();
+  const { encoded, MENDS, unseenOf } = await load();
+  const letters = 'áéíóöőúüűÁÉÍÓÖŐÚÜŰ';
   const codes = [0xe1, 0xe9, 0xed, 0xf3, 0xf6, 0xf5, 0xfa, 0xfc, 0xfb, 0xc1, 0xc9, 0xcd, 0xd3, 0xd6, 0xd5, 0xda, 0xdc, 0xdb];
-  assert.equal(HUNGARIAN, 'áéíóöőúüűÁÉÍÓÖŐÚÜŰ');
-  assert.deepEqual(Array.from(toCp1250(HUNGARIAN)), codes);
-  assert.equal(fromCp1250(Uint8Array.from(codes)), HUNGARIAN);
-  assert.equal(fromCp1250(bytes('\x81')), null, 'a byte the code page maps to nothing');
+  assert.deepEqual(Array.from(encoded(letters, 'Windows-1250')), codes);
+  assert.deepEqual(Buffer.from(MENDS.cp1250(Uint8Array.from(codes))), Buffer.from(utf8(letters)));
+  assert.deepEqual(unseenOf(bytes('\xe1\x81')).map((fact) => fact.kind), ['notUtf8'], 'a byte the code page maps to nothing');
+});
+
+test('the ready-made cases: each file shows its kind of bytes, and that alone', async () => {
+  const { encoded, unseenOf } = await load();
+  const { cases } = JSON.parse(fs.readFileSync(path.join(process.env.ZELVANOR_WEB, 'unseen-cases.json'), 'utf8'));
+  assert.deepEqual(cases.map((c) => c.shows), ['bom', 'nbsp', 'utf16', 'cp1250']);
+  for (const c of cases)
+    assert.deepEqual(unseenOf(encoded(c.text, c.saved)).map((fact) => fact.kind), [c.shows], c.name);
 });

@@ -19,14 +19,14 @@ const CP1250 = [
 ];
 
 // The Hungarian accented letters, small and capital
-export const HUNGARIAN = 'áéíóöőúüűÁÉÍÓÖŐÚÜŰ';
+const HUNGARIAN = 'áéíóöőúüűÁÉÍÓÖŐÚÜŰ';
 
 // The Unicode spaces and zero-width characters that are not whitespace to >> (the byte order
 // mark and the no-break space are kinds of their own)
 const SPACES = /[\u2000-\u200d\u202f\u205f\u3000]/;
 
 // fromCp1250: the text that bytes stand for in Windows-1250; null when one of them stands for none
-export function fromCp1250(bytes) {
+function fromCp1250(bytes) {
   let text = '';
   for (const b of bytes) {
     const code = b < 0x80 ? b : CP1250[b - 0x80];
@@ -38,7 +38,7 @@ export function fromCp1250(bytes) {
 }
 
 // toCp1250: the bytes of text in Windows-1250; null when a character of it has none
-export function toCp1250(text) {
+function toCp1250(text) {
   const bytes = [];
   for (const c of text) {
     const code = c.charCodeAt(0);
@@ -53,7 +53,7 @@ export function toCp1250(text) {
 // utf16Of: the byte order of bytes when they are UTF-16 ('le' or 'be'): a byte order mark FF FE or
 // FE FF, or NUL as every other byte beside ASCII letters (at least half of the characters), in a
 // text whose surrogates all pair; null when they are not
-export function utf16Of(bytes) {
+function utf16Of(bytes) {
   if (bytes.length < 2 || bytes.length % 2 !== 0)
     return null;
   if (bytes[0] === 0xff && bytes[1] === 0xfe)
@@ -96,7 +96,7 @@ function unitsOf(bytes, order) {
 // isCp1250: whether bytes are Windows-1250 text: not UTF-8, no byte of them part of a UTF-8
 // sequence beyond ASCII, no NUL, each byte beyond ASCII a character of the code page, and at least
 // half of those Hungarian letters
-export function isCp1250(bytes) {
+function isCp1250(bytes) {
   const pieces = utf8Pieces(bytes);
   if (!pieces.some((piece) => piece.bad) || pieces.some((piece) => piece.text && /[^\x00-\x7f]/.test(piece.text)))
     return false;
@@ -186,4 +186,18 @@ function replaced(bytes, from, to) {
     }
   parts.push(bytes.subarray(start));
   return joinBytes(...parts);
+}
+
+// encoded: text saved as an editor saves it: 'UTF-16' as Notepad's "Unicode" (little-endian,
+// with its byte order mark), 'Windows-1250' in that code page, and UTF-8 when saved is none
+export function encoded(text, saved) {
+  if (saved === 'Windows-1250')
+    return toCp1250(text);
+  if (saved !== 'UTF-16')
+    return utf8.encode(text);
+  const bytes = new Uint8Array(2 + text.length * 2);
+  bytes.set([0xff, 0xfe]);
+  for (let i = 0; i < text.length; ++i)
+    bytes.set([text.charCodeAt(i) & 0xff, text.charCodeAt(i) >> 8], 2 + 2 * i);
+  return bytes;
 }
