@@ -4,7 +4,7 @@
 // is UTF-16 or Windows-1250; and the mends: each returns new bytes, UTF-8 without a byte order
 // mark, and leaves the bytes it was given as they were.  No DOM, so node tests it.
 
-import { joinBytes, utf8, utf8Pieces } from './bytes.js';
+import { decoder, joinBytes, utf8, utf8Pieces } from './bytes.js';
 
 // Windows-1250, bytes 80 to FF, as the code page maps them to Unicode; null where it maps none
 const CP1250 = [
@@ -21,9 +21,28 @@ const CP1250 = [
 // The Hungarian accented letters, small and capital
 const HUNGARIAN = 'áéíóöőúüűÁÉÍÓÖŐÚÜŰ';
 
-// The Unicode spaces and zero-width characters that are not whitespace to >> (the byte order
-// mark and the no-break space are kinds of their own)
-const SPACES = /[\u2000-\u200d\u202f\u205f\u3000]/;
+// The characters that unseenOf finds, by their UTF-8 bytes: kind, first bytes, and the range of
+// the last byte: the byte order mark, the no-break space, NUL, and the Unicode spaces and
+// zero-width characters that are not whitespace to >> (U+2000 to U+200D, U+202F, U+205F, U+3000)
+const UNSEEN = [
+  ['bom', [0xef, 0xbb], 0xbf, 0xbf], ['nbsp', [0xc2], 0xa0, 0xa0], ['nul', [], 0x00, 0x00],
+  ['spaces', [0xe2, 0x80], 0x80, 0x8d], ['spaces', [0xe2, 0x80], 0xaf, 0xaf], ['spaces', [0xe2, 0x81], 0x9f, 0x9f],
+  ['spaces', [0xe3, 0x80], 0x80, 0x80],
+];
+const LEADS = new Set(UNSEEN.map(([, lead, low]) => (lead.length > 0 ? lead[0] : low)));
+
+// The decoder that tells whether bytes are UTF-8 throughout
+const strict = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+
+// isUtf8: whether bytes are UTF-8 throughout
+function isUtf8(bytes) {
+  try {
+    strict.decode(bytes);
+    return true;
+  } catch {
+    return false;
+  }
+}
 
 // fromCp1250: the text that bytes stand for in Windows-1250; null when one of them stands for none
 function fromCp1250(bytes) {
@@ -54,7 +73,7 @@ function toCp1250(text) {
 // FE FF, or NUL as every other byte beside ASCII letters (at least half of the characters), in a
 // text whose surrogates all pair; null when they are not
 function utf16Of(bytes) {
-  if (bytes.length < 2 || bytes.length % 2 !== 0)
+  if (bytes.length < 2 || bytes.length % 2 !== 0 || (bytes[0] < 0xfe && bytes.indexOf(0) < 0))
     return null;
   if (bytes[0] === 0xff && bytes[1] === 0xfe)
     return pairsWell(bytes, 'le') ? 'le' : null;
@@ -97,6 +116,8 @@ function unitsOf(bytes, order) {
 // sequence beyond ASCII, no NUL, each byte beyond ASCII a character of the code page, and at least
 // half of those Hungarian letters
 function isCp1250(bytes) {
+  if (isUtf8(bytes))
+    return false;
   const pieces = utf8Pieces(bytes);
   if (!pieces.some((piece) => piece.bad) || pieces.some((piece) => piece.text && /[^\x00-\x7f]/.test(piece.text)))
     return false;
@@ -110,8 +131,8 @@ function isCp1250(bytes) {
 // unseenOf: what bytes hold that cannot be seen, one fact a kind, in this order: 'utf16' or
 // 'cp1250' (the whole file, which then holds none of the other kinds), 'bom', 'nbsp', 'spaces',
 // 'nul', 'notUtf8'; each with the line (from 1) and byte offset (from 0) where it stands first,
-// how many there are (for UTF-16: its NUL bytes; for Windows-1250: its bytes beyond ASCII), and
-// for UTF-16 its byte order and the code of the first of 'spaces'; none for a file of none of them
+// how many there are (for UTF-16: its NUL bytes; for Windows-1250: its bytes beyond ASCII); for
+// UTF-16 its byte order too, and for 'spaces' the code of the first; none for a file of none
 export function unseenOf(bytes) {
   const order = utf16Of(bytes);
   if (order !== null) {
@@ -129,25 +150,21 @@ export function unseenOf(bytes) {
     else
       found.set(kind, { kind, ...placeOf(bytes, at), count: 1, ...more });
   };
-  let at = 0;
-  for (const piece of utf8Pieces(bytes)) {
-    if (piece.bad) {
-      piece.bad.forEach((_, i) => note('notUtf8', at + i));
-      at += piece.bad.length;
+  // in UTF-8 no character's bytes start inside another's, and these are whole characters
+  const first = Math.min(...[...LEADS].map((b) => bytes.indexOf(b)).filter((at) => at >= 0));
+  for (let at = first; at < bytes.length; ++at) {
+    if (!LEADS.has(bytes[at]))
       continue;
-    }
-    for (const c of piece.text) {
-      if (c === '\ufeff')
-        note('bom', at);
-      else if (c === '\u00a0')
-        note('nbsp', at);
-      else if (SPACES.test(c))
-        note('spaces', at, { code: c.charCodeAt(0) });
-      else if (c === '\0')
-        note('nul', at);
-      at += utf8.encode(c).length;
+    for (const [kind, lead, low, high] of UNSEEN) {
+      const last = bytes[at + lead.length];
+      if (last >= low && last <= high && lead.every((b, k) => bytes[at + k] === b)) {
+        note(kind, at, kind === 'spaces' ? { code: decoder.decode(bytes.subarray(at, at + 3)).charCodeAt(0) } : {});
+        break;
+      }
     }
   }
+  for (const piece of isUtf8(bytes) ? [] : utf8Pieces(bytes).filter((p) => p.bad))
+    piece.bad.forEach((_, i) => note('notUtf8', piece.bad.byteOffset - bytes.byteOffset + i));
   return ['bom', 'nbsp', 'spaces', 'nul', 'notUtf8'].filter((kind) => found.has(kind)).map((kind) => found.get(kind));
 }
 
