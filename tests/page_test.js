@@ -983,7 +983,8 @@ test('bytes that cannot be seen: each case noted in the terms of its run, marked
     assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${c.label}: the line the run printed`);
     assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark, exact: true }).count() > 0, `${c.label}: marked in the transcript`);
     await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
-    await stepView(page, reader).getByRole('img', { name: c.mark, exact: true }).first().waitFor();
+    await stepView(page, reader).getByRole('img', { name: c.mark, exact: true }).first().waitFor({ state: 'attached' });
+    await noViolations(page, `${c.label}, noted, its step view open`);
     await note.getByRole('button', { name: c.button, exact: true }).click();
     await shows(page, native({ [c.file]: c.mended }));
     assert.deepEqual(await downloaded(page, c.file), c.mended, `${c.label}: mended`);
