@@ -254,6 +254,60 @@ async function stepsOnce(browser, url, found) {
   await context.close();
 }
 
+// measureLongLine: opening the line grid's step view and stepping in it with a file that is one
+// line of about 2 MB (the words w1 to w100 over and over), on fresh pages, ROUNDS of them
+async function measureLongLine(browser, url, folder) {
+  const file = path.join(folder, 'line.txt');
+  const words = `${Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ')} `;
+  fs.writeFileSync(file, words.repeat(Math.ceil(2 * 1000 * 1000 / words.length)));
+  const found = { open: [], step: [], end: [] };
+  for (let round = 0; round < ROUNDS; ++round) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    await idle(page);
+    await page.locator('section[aria-label="getArraysFromFile"] input[type=file]').setInputFiles(file);
+    await page.getByText('Loaded line.txt from disk').waitFor();
+    await page.waitForFunction(() => !document.body.hasAttribute('data-busy') && !document.getElementById('download-steps').disabled);
+    const { open, steps, end } = await page.evaluate(stepping, 'getArraysFromFile');
+    found.open.push(open);
+    found.step.push(median(steps));
+    found.end.push(end);
+    await context.close();
+  }
+  return found;
+}
+
+// shifting: in the page before its scripts, the sum of its layout shifts (cumulative layout
+// shift, as Chromium reports each shift) kept in window.shifted
+function shifting() {
+  window.shifted = 0;
+  new PerformanceObserver((list) => {
+    for (const shift of list.getEntries())
+      if (!shift.hadRecentInput)
+        window.shifted += shift.value;
+  }).observe({ type: 'layout-shift', buffered: true });
+}
+
+// measureShift: the cumulative layout shift of the samples' page from navigation until it has
+// run, with the CPU slowed four times (Chromium's own throttling, as for a cheap phone), on
+// fresh pages, ROUNDS of them
+async function measureShift(browser, url) {
+  const found = [];
+  for (let round = 0; round < ROUNDS; ++round) {
+    const context = await browser.newContext({ viewport: { width: 412, height: 823 } });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await page.addInitScript(shifting);
+    await page.goto(url);
+    await idle(page);
+    found.push(await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(() => done(window.shifted))))));
+    await context.close();
+  }
+  return found;
+}
+
 // copied: a page copied alone into an empty folder, and its address there
 function copied(pagePath) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-bench-'));
@@ -284,12 +338,14 @@ async function main() {
   const bigRows = {};
   (await measureSteps(browser, pages.map((page) => `${page.url}#${fullSize()}`))).forEach((found, k) => {
     for (const [reader, t] of Object.entries(found))
-      steps[reader + pages[k].label] = t;
+      steps[`${reader}, full-size inputs${pages[k].label}`] = t;
   });
   (await measureBig(browser, pages.map((page) => page.url), pages[0].folder)).forEach((found, k) => {
     for (const [view, t] of Object.entries(found))
       bigRows[view + pages[k].label] = t;
   });
+  const shift = await measureShift(browser, pages[0].url);
+  const line = await measureLongLine(browser, pages[0].url, pages[0].folder);
   const paste = await measurePaste(browser, pages[0].url);
   await browser.close();
   for (const page of pages)
@@ -298,10 +354,12 @@ async function main() {
   console.log('| files | navigation to the first transcript | key to the new transcript | key to its steps |');
   console.log('| --- | ---: | ---: | ---: |');
   rows.forEach((row) => console.log(row));
-  console.log('\n| step view, full-size inputs | opening it | a step (→) | to the last read (End) |');
+  console.log('\n| step view | opening it | a step (→) | to the last read (End) |');
   console.log('| --- | ---: | ---: | ---: |');
   for (const [reader, t] of Object.entries(steps))
     console.log(`| ${reader} | ${timing(t.open, 1)} | ${timing(t.step, 1)} | ${timing(t.end, 1)} |`);
+  console.log(`| getArraysFromFile, a file that is one line of 2 MB | ${timing(line.open, 1)} | ${timing(line.step, 1)} | ` +
+    `${timing(line.end, 1)} |`);
   console.log('\n| a 2 MB file, the whitespace view | key to painted | key to the new transcript |');
   console.log('| --- | ---: | ---: |');
   for (const [view, { painted, transcript }] of Object.entries(bigRows))
@@ -310,6 +368,8 @@ async function main() {
   console.log('\n| 2 MB of short lines pasted into a file | paste to painted | paste to the new transcript | a key after it, to painted |');
   console.log('| --- | ---: | ---: | ---: |');
   console.log(`| this page | ${timing(paste.painted, 1)} | ${timing(paste.transcript, 0)} | ${timing(paste.key, 1)} |`);
+  console.log(`\ncumulative layout shift of the samples' page, the CPU slowed four times, 412 x 823: ${median(shift).toFixed(3)} ` +
+    `(at most ${Math.max(...shift).toFixed(3)}); aim: below 0.05`);
   console.log('\naims with a 2 MB file: a key painted within 50 ms, the transcript within 500 ms of the last key; ' +
     'a 2 MB paste answered again within 1 s');
   for (const page of pages) {

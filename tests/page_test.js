@@ -194,6 +194,22 @@ async function noViolations(page, where) {
   assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [], where);
 }
 
+// The page as it paints before its script has run, opened with the samples, with a link's
+// files and with predict=: it must show no answer that is not the run's
+const BEFORE_THE_SCRIPT = ['', linkOf({ 'f_str_in.txt': Buffer.from('other\n') }), 'predict=getArrayFromFile'];
+
+test('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async () => {
+  for (const fragment of BEFORE_THE_SCRIPT) {
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
+    assert.equal(await page.locator('body').getAttribute('data-busy'), '', `#${fragment}`);
+    assert.deepEqual(await page.locator('.output, #status').evaluateAll((all) => all.map((e) => e.textContent).filter((t) => t !== '')), [],
+      `#${fragment}`);
+    await context.close();
+  }
+});
+
 test('the worked example, opened from disk', async () => {
   const page = await open();
   await shows(page, native());
@@ -1300,6 +1316,54 @@ test('the step view of a full-size grid follows the reads: the bytes and the row
   await view.locator(`.step-bytes [data-at="${own[8].from}"]`).click();
   await standsAt(view, own, 8, 'a click on the blank before read 9');
   await page.done();
+});
+
+// cutQuote: bytes in quotes as the step view cuts a long quote: its first head and last tail
+// bytes, and between them the count of the bytes left out
+const cutQuote = (bytes, head, tail) =>
+  `“${bytes.subarray(0, head).toString('latin1')}[… ${(bytes.length - head - tail).toLocaleString('en')} bytes left out …]` +
+  `${bytes.subarray(bytes.length - tail).toString('latin1')}”`;
+
+test('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-line-'));
+  try {
+    const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
+    const line = Buffer.from(`${words} `.repeat(5200));
+    const changes = { 'f_arrays_in.txt': line };
+    fs.writeFileSync(path.join(dir, 'line.txt'), line);
+    const page = await open();
+    await shows(page, native());
+    await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'line.txt'));
+    await shows(page, native(changes));
+    const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFile');
+    await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+    const view = stepView(page, 'getArraysFromFile');
+    const slider = view.getByLabel('Read', { exact: true });
+    // read 1 stores the whole line; reads 2 and 3 take its first two words; the last finds no line
+    for (const k of [0, 1, 2, own.length - 1]) {
+      await slider.fill(String(k + 1));
+      await standsAt(view, own, k, `read ${k + 1}`);
+      const pieces = await view.locator('.step-bytes [data-at]').evaluateAll((all) => all.map((p) => [Number(p.dataset.at), p.textContent]));
+      for (const [at, shown] of pieces.filter(([at]) => at < line.length))
+        assert.equal(shown, line.subarray(at, at + shown.length).toString('latin1'), `read ${k + 1}: the piece at byte ${at}`);
+      assert.ok(pieces.reduce((sum, [, shown]) => sum + shown.length, 0) < 8000, `read ${k + 1}: only the bytes around the read`);
+      assert.ok(pieces.some(([at]) => at === own[k].from), `read ${k + 1}: the byte where it starts`);
+      assert.equal(await view.locator('.step-bytes .step-cursor').evaluate((e) => e.nextElementSibling.dataset.at), String(own[k].to),
+        `the cursor after read ${k + 1}`);
+    }
+    await slider.fill('1');
+    assert.ok((await view.locator('.step-says').textContent()).includes(`It stored ${cutQuote(line, 240, 240)} (`),
+      'the line in the read in words');
+    assert.ok(Object.values(await storedSoFar(view)).includes(cutQuote(line, 240, 240)), 'the line in Stored so far');
+    await slider.fill('2');
+    assert.equal(await view.locator('.step-bytes .taken').textContent(), 'w1');
+    assert.equal(await view.locator('.step-cell.now').textContent(), 'w1');
+    assert.equal(await view.locator('.step-stream code').textContent(),
+      `“w1${line.subarray(2, 242).toString('latin1')}[… ${(line.length - 242).toLocaleString('en')} bytes left out …]”`);
+    await page.done();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 // storedSoFar: each variable of the view's Stored so far, by its name, with what it shows

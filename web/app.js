@@ -2,6 +2,7 @@
 // wired together (what a run feeds, the controls at the top), the files of the page's address
 // (or those the browser kept, or the samples) shown, and the first run
 
+import { busy } from './busy.js';
 import { makeCard, makeClosingNotes } from './cards.js';
 import { makeCasePicker } from './cases.js';
 import { DATA } from './data.js';
@@ -24,8 +25,10 @@ import { makeUnseenNotes, showUnseen, unseenCases } from './unseennotes.js';
 import { showWhitespace } from './whitespace.js';
 
 // start: the sections made and the controls wired, the files of the page's address (or those
-// the browser kept, or the samples) shown, and the first run
+// the browser kept, or the samples) shown, and the first run; the body's data-busy, there from
+// the first paint, stays on until that run is shown
 async function start() {
+  busy('starting', true);
   const kept = stored();  // read while the page is made
   program();
   feedRuns({
@@ -77,6 +80,7 @@ async function start() {
   document.body.classList.toggle('show-whitespace', marking());
   if (!await reopen(kept))
     changed();
+  busy('starting', false);
 }
 
 start();

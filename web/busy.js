@@ -2,7 +2,8 @@
 // data-busy of the body, on while any reason for it is (which the page's tests and the
 // benchmark wait on)
 
-// The reasons on now, such as 'typing' and 'running'
+// The reasons on now, such as 'starting' (the page's first run not yet begun), 'typing' and
+// 'running'
 const reasons = new Set();
 
 // busy: a reason on or off, and the mark as the reasons now say

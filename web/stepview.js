@@ -17,6 +17,7 @@ import { parts } from './parts.js';
 import {
   STATE_BITS, holding, parsedSteps as parsedStepsOf, readForOutput, readModel, readShown, readsOf, sourceLinesOf, stepsOfRun,
 } from './readmodel.js';
+import { text } from './text.js';
 import { partOfRun } from './transcript.js';
 import { counted } from './words.js';
 // What a quote of stored bytes says in place of each whitespace byte but the blank
@@ -245,6 +246,11 @@ function partLines(view, result) {
 // full-size file or grid shows a part that follows the reads, and a small one shows whole
 const BYTES_AROUND = 1500;
 const ROWS_AROUND = 6;
+// The longest piece of the file's bytes, so that a long line is laid out only around the read
+const PIECE_MOST = 256;
+// How much of stored bytes a quote shows at each end it cuts: a quote of a long line shows its
+// start and its end, a string stream what stands around the cursor
+const QUOTE_AROUND = 240;
 
 // fillBytes: where the file's bytes are cut into pieces: wherever a read starts, ends or turns
 // from skipping to taking, and after each line end, so that each piece belongs to the same
@@ -257,11 +263,10 @@ function fillBytes(view) {
       cuts.add(a);
       cuts.add(b);
     }
-  bytes.forEach((b, i) => {
-    if (b === 10)
-      cuts.add(i + 1);
-  });
-  view.cuts = [...cuts].filter((c) => c >= 0 && c <= bytes.length).sort((a, b) => a - b);
+  for (let end = bytes.indexOf(10); end >= 0; end = bytes.indexOf(10, end + 1))
+    cuts.add(end + 1);
+  const sorted = [...cuts].filter((c) => c >= 0 && c <= bytes.length).sort((a, b) => a - b);
+  view.cuts = sorted.flatMap((c, k) => (k + 1 < sorted.length ? cutsWithin(bytes, c, sorted[k + 1]) : [c]));
   view.window = null;
   view.file.textContent = '';
   view.pieces = [];
@@ -270,18 +275,77 @@ function fillBytes(view) {
   view.cursor = element('span', { class: 'step-cursor', 'aria-hidden': 'true' });
 }
 
+// cutsWithin: from, and cuts between from and to at most PIECE_MOST bytes apart, each moved
+// past the continuation bytes of a UTF-8 character (3 at most) so that no character is split
+function cutsWithin(bytes, from, to) {
+  const found = [from];
+  for (let at = from + PIECE_MOST; at < to; at = found[found.length - 1] + PIECE_MOST) {
+    let cut = at;
+    while (cut < at + 3 && cut < to && (bytes[cut] & 0xc0) === 0x80)
+      ++cut;
+    if (cut === to)
+      break;
+    found.push(cut);
+  }
+  return found;
+}
+
 // showBytesAround: the bytes around a read on screen, one element a line, each piece marked as
-// the files' bytes are, whitespace included, and an end mark after the last byte; laid out
-// anew only when the read comes near the edge of what is shown
+// the files' bytes are, whitespace included, and an end mark after the last byte; a read longer
+// than twice BYTES_AROUND shows the bytes around its start and around its end, and a mark that
+// counts the bytes left out between them.  Laid out anew only when the read comes near the edge
+// of what is shown.
 function showBytesAround(view, step) {
   const length = view.bytes.length;
-  const w = view.window;
   const margin = BYTES_AROUND / 4;
-  if (w && (step.from >= w.from + margin || w.from === 0) && (step.to <= w.to - margin || w.to === length) &&
-      step.from >= w.from && step.to <= w.to)
+  const fits = (a, b) => view.window.some(([from, to]) => a >= from && b <= to &&
+    (a - from >= margin || from === 0) && (to - b >= margin || to === length));
+  const long = step.to - step.from > 2 * BYTES_AROUND;
+  if (view.window && (long ? fits(step.from, step.from) && fits(step.to, step.to) : fits(step.from, step.to)))
     return;
-  let from = Math.max(0, step.from - BYTES_AROUND);
-  let to = Math.min(length, step.to + BYTES_AROUND);
+  const around = long ? [[step.from, step.from], [step.to, step.to]] : [[step.from, step.to]];
+  const spans = around.map(([a, b]) => spanAround(view, a, b));
+  view.window = spans.length === 2 && spans[1][0] <= spans[0][1] ? [[spans[0][0], spans[1][1]]] : spans;
+  view.file.textContent = '';
+  view.pieces = [];
+  view.pieceStarts = [];
+  view.marked = [];
+  let line = view.file.appendChild(element('span', { class: 'file-line' }));
+  view.window.forEach(([from, to], w) => {
+    if (w > 0) {
+      view.file.append(element('span', { class: 'file-line step-left-out' },
+        text('stepview.leftOut', { count: from - view.window[w - 1][1] })));
+      line = view.file.appendChild(element('span', { class: 'file-line' }));
+    }
+    const cuts = view.cuts;
+    for (let k = lowerBound(cuts, from); cuts[k] < to; ++k) {
+      const piece = element('span', { 'data-at': String(cuts[k]) });
+      showBytes(piece, view.bytes.subarray(cuts[k], cuts[k + 1]));
+      line.append(piece);
+      view.pieces.push(piece);
+      view.pieceStarts.push(cuts[k]);
+      if (view.bytes[cuts[k + 1] - 1] === 10)
+        line = view.file.appendChild(element('span', { class: 'file-line' }));
+    }
+  });
+  const first = view.window[0];
+  const last = view.window[view.window.length - 1];
+  view.end = last[1] === length ? line.appendChild(element('span', { class: 'step-end', 'data-at': String(length),
+    title: 'the end of the file' })) : null;
+  if (view.window.length === 2)
+    view.fileNote.textContent = text('stepview.bytesAroundEnds', { from: first[0], fromEnd: first[1] - 1, to: last[0], toEnd: last[1] - 1, length });
+  else if (first[0] === 0 && last[1] === length)
+    view.fileNote.textContent = '';
+  else
+    view.fileNote.textContent = `Bytes ${first[0]} to ${first[1] - 1} of ${length} are shown; they follow the reads.`;
+}
+
+// spanAround: the bytes to show around the bytes from a to b: BYTES_AROUND on each side, out to
+// the line's start and end where they are near, cut where the pieces are cut
+function spanAround(view, a, b) {
+  const length = view.bytes.length;
+  let from = Math.max(0, a - BYTES_AROUND);
+  let to = Math.min(length, b + BYTES_AROUND);
   const lineStart = from > 0 ? view.bytes.lastIndexOf(10, from - 1) + 1 : 0;
   if (from - lineStart < BYTES_AROUND / 2)
     from = lineStart;
@@ -289,28 +353,7 @@ function showBytesAround(view, step) {
   if (lineEnd >= 0 && lineEnd - to < BYTES_AROUND / 2)
     to = lineEnd + 1;
   const cuts = view.cuts;
-  const first = Math.max(0, lowerBound(cuts, from + 1) - 1);
-  const last = Math.min(cuts.length - 1, lowerBound(cuts, to));
-  view.window = { from: cuts[first], to: cuts[last] };
-  view.file.textContent = '';
-  view.pieces = [];
-  view.pieceStarts = [];
-  view.marked = [];
-  let line = view.file.appendChild(element('span', { class: 'file-line' }));
-  for (let k = first; k < last; ++k) {
-    const piece = element('span', { 'data-at': String(cuts[k]) });
-    showBytes(piece, view.bytes.subarray(cuts[k], cuts[k + 1]));
-    line.append(piece);
-    view.pieces.push(piece);
-    view.pieceStarts.push(cuts[k]);
-    if (view.bytes[cuts[k + 1] - 1] === 10)
-      line = view.file.appendChild(element('span', { class: 'file-line' }));
-  }
-  view.end = view.window.to === length ? line.appendChild(element('span', { class: 'step-end', 'data-at': String(length),
-    title: 'the end of the file' })) : null;
-  const whole = view.window.from === 0 && view.window.to === length;
-  view.fileNote.textContent = whole ? '' :
-    `Bytes ${view.window.from} to ${view.window.to - 1} of ${length} are shown; they follow the reads.`;
+  return [cuts[Math.max(0, lowerBound(cuts, from + 1) - 1)], cuts[Math.min(cuts.length - 1, lowerBound(cuts, to))]];
 }
 
 // lowerBound: the index of the first of the sorted numbers that is at least value
@@ -545,9 +588,9 @@ function showStream(view, stream) {
   if (!stream)
     return;
   const text = element('code', { class: 'step-value' }, '“');
-  appendNamed(text, stream.before);
+  appendAround(text, stream.before, 0, QUOTE_AROUND);
   text.append(element('span', { class: 'step-cursor', 'aria-hidden': 'true' }));
-  appendNamed(text, stream.after);
+  appendAround(text, stream.after, QUOTE_AROUND, 0);
   text.append('”');
   view.streamLine.append(`The string stream ${stream.name} (in ${stream.in}) holds `, text,
     ` and stands at byte ${stream.at} of its ${counted(stream.length, 'byte')}${stream.own ? '' : ', as its last read left it'}.`);
@@ -562,17 +605,36 @@ function showValue(cell, value, quoting) {
   }
   if (quoting)
     cell.append('“');
-  appendNamed(cell, value);
+  appendAround(cell, value, QUOTE_AROUND, QUOTE_AROUND);
   if (quoting)
     cell.append('”');
 }
 
-// quoted: bytes in “ ”, as appendNamed shows them
+// quoted: bytes in “ ”, as appendAround shows them
 function quoted(bytes) {
   const quote = element('span', { class: 'step-quote' }, '“');
-  appendNamed(quote, bytes);
+  appendAround(quote, bytes, QUOTE_AROUND, QUOTE_AROUND);
   quote.append('”');
   return quote;
+}
+
+// appendAround: bytes into parent as appendNamed shows them, whole up to twice QUOTE_AROUND
+// bytes; longer, only their first head and last tail bytes, a mark that counts the bytes left
+// out between them, and no UTF-8 character split
+function appendAround(parent, bytes, head, tail) {
+  if (bytes.length <= 2 * QUOTE_AROUND) {
+    appendNamed(parent, bytes);
+    return;
+  }
+  let headEnd = head;
+  while (headEnd > 0 && headEnd > head - 3 && (bytes[headEnd] & 0xc0) === 0x80)
+    --headEnd;
+  let tailStart = bytes.length - tail;
+  while (tailStart < bytes.length && tailStart < bytes.length - tail + 3 && (bytes[tailStart] & 0xc0) === 0x80)
+    ++tailStart;
+  appendNamed(parent, bytes.subarray(0, headEnd));
+  parent.append(element('span', { class: 'step-left-out' }, text('stepview.leftOut', { count: tailStart - headEnd })));
+  appendNamed(parent, bytes.subarray(tailStart));
 }
 
 // appendNamed: bytes into parent as appendBytes marks them, but each whitespace and control
@@ -783,7 +845,7 @@ export function lampOf(view, bit) {
 // file: before the end mark); nowhere when that byte is not laid out.  It splits the text of
 // the byte's piece, which the caller joins again (normalize) when it takes the node away.
 export function placeMark(view, at, node) {
-  if (at === null || !view.window || at < view.window.from || at > view.window.to)
+  if (at === null || !view.window || !view.window.some(([from, to]) => at >= from && at <= to))
     return;
   if (at === view.bytes.length) {
     if (view.end)
@@ -791,7 +853,7 @@ export function placeMark(view, at, node) {
     return;
   }
   const k = lowerBound(view.pieceStarts, at + 1) - 1;
-  if (k < 0 || at >= view.window.to)
+  if (k < 0 || !view.window.some(([from, to]) => at >= from && at < to))
     return;
   const piece = view.pieces[k];
   const start = view.pieceStarts[k];
