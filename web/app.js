@@ -21,6 +21,7 @@ import { changed, feedRuns, forgetRun, program, run } from './run.js';
 import { keep, reopen, stored, storedWork } from './saving.js';
 import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
 import { show } from './transcript.js';
+import { makeUnseenNotes, showUnseen, unseenCases } from './unseennotes.js';
 import { showWhitespace } from './whitespace.js';
 
 // start: the sections made and the controls wired, the files of the page's address (or those
@@ -36,6 +37,7 @@ async function start() {
     show: (result) => {
       show(result);
       showRules();
+      showUnseen(result);
     },
     showSteps,
     runMore: runMistakes,
@@ -51,7 +53,8 @@ async function start() {
   makePredictions();
   makeReadLinks();
   makeMistakePanels();
-  makeCasePicker(ruleCases());
+  makeUnseenNotes();
+  makeCasePicker([...ruleCases(), ...unseenCases()]);
   findWorkBy(storedWork);
   $('run').addEventListener('click', () => {
     forgetRun();

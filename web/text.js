@@ -14,3 +14,15 @@ export function text(key, values = {}) {
   return entry.replace(/\{(\w+)\}/g, (_, name) =>
     typeof values[name] === 'number' ? values[name].toLocaleString(language) : values[name]);
 }
+
+// phrase: the entry key as strings and nodes, for element(): a value that is a Node stands in
+// the sentence as that node, any other as text(key, values) would write it
+export function phrase(key, values = {}) {
+  const marked = {};
+  const plain = {};
+  for (const [name, value] of Object.entries(values))
+    (value instanceof Node ? marked : plain)[name] = value;
+  plain.count = values.count;
+  return text(key, { ...plain, ...Object.fromEntries(Object.keys(marked).map((name) => [name, `\u0000${name}\u0000`])) })
+    .split('\u0000').map((piece, i) => (i % 2 === 1 ? marked[piece] : piece)).filter((piece) => piece !== '');
+}
