@@ -8,7 +8,7 @@ import { $, element } from './dom.js';
 import { replaceFiles } from './editors.js';
 import { files, linkWork, setFile, setLinkWork } from './files.js';
 import { say } from './notices.js';
-import { said, text } from './text.js';
+import { text } from './text.js';
 import { names } from './words.js';
 
 // Whether the page was opened from disk, where its address names a file on one machine only
