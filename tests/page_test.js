@@ -2498,11 +2498,13 @@ test('each text in its language: the program\'s Hungarian in lang="hu", the Engl
 });
 
 test('the select Language switches at once, keeping everything on screen, and says all of it again', async () => {
-  const changes = { 'f_str_in.txt': Buffer.from('\uFEFFpear\n'), 'f_array_in.txt': Buffer.from('one two\nthree\nfour\n') };
+  const changes = { 'f_str_in.txt': Buffer.from('\uFEFFpear\n'), 'f_array_in.txt': Buffer.from('one\ttwo\nthree\nfour\n') };
   const link = `${linkOf(changes)}&predict=getArraysFromFile&view=getArrayFromFile&read=3&mistake=eof_loop`;
-  // all that a page says, to the eye and to a screen reader
+  // all that a page says, to the eye and to a screen reader, the editors' marks (in their shadow roots) too
   const said = (page) => page.evaluate(() => [document.title, document.body.innerText,
-    ...[...document.querySelectorAll('[aria-label], [title], optgroup')].map((e) => [e.getAttribute('aria-label'), e.title, e.label])]);
+    ...[document, ...[...document.querySelectorAll('*')].filter((e) => e.shadowRoot).map((e) => e.shadowRoot)]
+      .flatMap((root) => [...root.querySelectorAll('[aria-label], [title], optgroup')])
+      .map((e) => [e.getAttribute('aria-label'), e.title, e.label])]);
   for (const [from, to] of [['en', 'hu'], ['hu', 'en']]) {
     const page = await open(link, undefined, [], languageOf(from).locale);
     await idle(page);

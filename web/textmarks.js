@@ -49,15 +49,16 @@ export function markOf(code) {
   return { label: `U+${hex(code, 4)}`, title: `${text('textmarks.control')} U+${hex(code, 4)}` };
 }
 
-// Mark: a character shown as its mark, with its name as the title
+// Mark: a character shown as its mark, with its name as the title in the page's language
 class Mark extends WidgetType {
   constructor(code) {
     super();
     this.code = code;
+    this.language = document.documentElement.lang;
   }
 
   eq(other) {
-    return other.code === this.code;
+    return other.code === this.code && other.language === this.language;
   }
 
   toDOM() {
@@ -75,10 +76,15 @@ class Mark extends WidgetType {
   }
 }
 
-// LineEnd: the mark after a line's text where its line feed is
+// LineEnd: the mark after a line's text where its line feed is, titled in the page's language
 class LineEnd extends WidgetType {
-  eq() {
-    return true;
+  constructor() {
+    super();
+    this.language = document.documentElement.lang;
+  }
+
+  eq(other) {
+    return other.language === this.language;
   }
 
   toDOM() {
@@ -90,10 +96,8 @@ class LineEnd extends WidgetType {
   }
 }
 
-const TAB = Decoration.mark({ class: 'cm-mark-tab', attributes: { title: `${text('textmarks.tab')} (TAB, 09)` } });
-const BLANK = Decoration.mark({ class: 'cm-mark-blank', attributes: { title: `${text('textmarks.blank')} (20)` } });
-const LINE_END = Decoration.widget({ widget: new LineEnd(), side: 1 });
-const marks = new Map();
+// The marks of each language the page has shown, made the first time it shows it (marksIn)
+const made = new Map();
 
 // decorating: the view plugin that draws decorator's marks over the lines in view
 function decorating(decorator) {
@@ -105,46 +109,61 @@ function decorating(decorator) {
   }), { decorations: (plugin) => plugin.decorations });
 }
 
-// lineEnds: the view plugin that marks the end of each line in view but the last
-const lineEnds = ViewPlugin.define((view) => {
-  const marked = (v) => {
-    const ends = [];
-    for (const { from, to } of v.visibleRanges)
-      for (let line = v.state.doc.lineAt(from); ; line = v.state.doc.line(line.number + 1)) {
-        if (line.number < v.state.doc.lines)
-          ends.push(LINE_END.range(line.to));
-        if (line.to >= to || line.number >= v.state.doc.lines)
-          break;
-      }
-    return Decoration.set(ends);
-  };
-  return {
-    decorations: marked(view),
-    update(update) {
-      if (update.docChanged || update.viewportChanged)
-        this.decorations = marked(update.view);
-    },
-  };
-}, { decorations: (plugin) => plugin.decorations });
+// lineEnds: the view plugin that marks the end of each line in view but the last with lineEnd
+function lineEnds(lineEnd) {
+  return ViewPlugin.define((view) => {
+    const marked = (v) => {
+      const ends = [];
+      for (const { from, to } of v.visibleRanges)
+        for (let line = v.state.doc.lineAt(from); ; line = v.state.doc.line(line.number + 1)) {
+          if (line.number < v.state.doc.lines)
+            ends.push(lineEnd.range(line.to));
+          if (line.to >= to || line.number >= v.state.doc.lines)
+            break;
+        }
+      return Decoration.set(ends);
+    };
+    return {
+      decorations: marked(view),
+      update(update) {
+        if (update.docChanged || update.viewportChanged)
+          this.decorations = marked(update.view);
+      },
+    };
+  }, { decorations: (plugin) => plugin.decorations });
+}
 
-// The marks every editor draws: each character of MARKED as its mark, and each tab
-const always = [
-  decorating(new MatchDecorator({
-    regexp: MARKED,
-    decoration: (found) => {
-      const code = found[0].charCodeAt(0);
-      if (!marks.has(code))
-        marks.set(code, Decoration.replace({ widget: new Mark(code) }));
-      return marks.get(code);
-    },
-  })),
-  decorating(new MatchDecorator({ regexp: /\t/g, decoration: TAB })),
-];
-
-// The marks of the whitespace view, added to those: each blank and each line end
-const whitespace = [decorating(new MatchDecorator({ regexp: / /g, decoration: BLANK })), lineEnds];
+// marksIn: the marks in the page's language: those every editor draws (always: each character
+// of MARKED as its mark, and each tab), and those of the whitespace view (each blank and each
+// line end)
+function marksIn() {
+  const language = document.documentElement.lang;
+  if (!made.has(language)) {
+    const marks = new Map();
+    const tab = Decoration.mark({ class: 'cm-mark-tab', attributes: { title: `${text('textmarks.tab')} (TAB, 09)` } });
+    const blank = Decoration.mark({ class: 'cm-mark-blank', attributes: { title: `${text('textmarks.blank')} (20)` } });
+    made.set(language, {
+      always: [
+        decorating(new MatchDecorator({
+          regexp: MARKED,
+          decoration: (found) => {
+            const code = found[0].charCodeAt(0);
+            if (!marks.has(code))
+              marks.set(code, Decoration.replace({ widget: new Mark(code) }));
+            return marks.get(code);
+          },
+        })),
+        decorating(new MatchDecorator({ regexp: /\t/g, decoration: tab })),
+      ],
+      whitespace: [decorating(new MatchDecorator({ regexp: / /g, decoration: blank })),
+        lineEnds(Decoration.widget({ widget: new LineEnd(), side: 1 }))],
+    });
+  }
+  return made.get(language);
+}
 
 // textMarks: the editor's marks, those of the whitespace view with all
 export function textMarks(all) {
+  const { always, whitespace } = marksIn();
   return all ? [always, whitespace] : always;
 }
