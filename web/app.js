@@ -23,6 +23,7 @@ import { keep, reopen, stored, storedWork } from './saving.js';
 import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
 import { text } from './text.js';
 import { show } from './transcript.js';
+import { makeUnseenNotes, showUnseen, unseenCases } from './unseennotes.js';
 import { showWhitespace } from './whitespace.js';
 
 // start: the sections made and the controls wired, the files of the page's address (or those
@@ -38,6 +39,7 @@ async function start() {
     show: (result) => {
       show(result);
       showRules();
+      showUnseen(result);
     },
     showSteps,
     runMore: runMistakes,
@@ -54,7 +56,8 @@ async function start() {
   makeReadLinks();
   makeMistakePanels();
   makeLanguageMenu();
-  makeCasePicker(ruleCases());
+  makeUnseenNotes();
+  makeCasePicker([...ruleCases(), ...unseenCases()]);
   findWorkBy(storedWork);
   $('run').addEventListener('click', () => {
     forgetRun();

@@ -37,6 +37,7 @@ async function main() {
     closing: program.closing,
     ...readmes,
     texts,
+    unseen: JSON.parse(fs.readFileSync(here('unseen-cases.json'), 'utf8')),
   };
   const mistakes = args.mistakes ? mistakesOf(args.mistakes, program.readers) : { list: [], module: null };
   data.mistakes = mistakes.list;

@@ -886,15 +886,15 @@ export function placeMark(view, at, node) {
 }
 
 // unitsOf: each character of a piece of the file's bytes as it is on screen: its length in the
-// text (a character beyond U+FFFF takes 2) and its bytes (a sequence that is not UTF-8 is one
-// U+FFFD)
+// text (a character beyond U+FFFF takes 2) and its bytes (a sequence that is not UTF-8 takes a
+// character a byte)
 function unitsOf(view, piece) {
   const from = Number(piece.dataset.at);
   const to = view.cuts[lowerBound(view.cuts, from) + 1];
   const units = [];
   for (const part of utf8Pieces(view.bytes.subarray(from, to))) {
     if (part.bad)
-      units.push({ chars: 1, bytes: part.bad.length });
+      units.push({ chars: part.bad.length, bytes: part.bad.length });
     else
       for (const c of part.text)
         units.push({ chars: c.length, bytes: utf8.encode(c).length });

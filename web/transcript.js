@@ -3,10 +3,10 @@
 // the meaning of its messages.  Both streams stand in the order written, standard error marked,
 // each line of text in an element of its own, so that a long line wraps with a mark at its left.
 
-import { hex, utf8Pieces } from './bytes.js';
+import { STAND_INS, utf8Pieces } from './bytes.js';
 import { DATA } from './data.js';
 import { $, element } from './dom.js';
-import { appendText, marking } from './marks.js';
+import { appendText, badMark, marking } from './marks.js';
 import { say } from './notices.js';
 import { parts } from './parts.js';
 import { ofLanguage, text } from './text.js';
@@ -94,7 +94,8 @@ function laterChunks(name, reader, key = 'transcript.later') {
 }
 
 // chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
-// text and the sequences that are not UTF-8 (each standing for one U+FFFD)
+// text and the sequences that are not UTF-8 (each byte standing as U+EF00 + the byte, as in
+// the editor)
 export function chunksOf(result) {
   const chunks = [];
   let from = 0;
@@ -102,7 +103,8 @@ export function chunksOf(result) {
     if (i === result.bytes.length || result.streams[i] !== result.streams[from]) {
       const err = result.streams[from] === 1;
       for (const piece of utf8Pieces(result.bytes.subarray(from, i)))
-        chunks.push(piece.bad ? { err, bad: piece.bad, text: '\uFFFD' } : { err, text: piece.text });
+        chunks.push(piece.bad ? { err, bad: piece.bad, text: String.fromCharCode(...Array.from(piece.bad, (b) => STAND_INS + b)) }
+          : { err, text: piece.text });
       from = i;
     }
   }
@@ -178,7 +180,7 @@ function appendLines(target, chunks) {
       const parent = chunk.err ? line.appendChild(element('span', { class: 'err', lang: 'hu' })) :
         chunk.hungarian ? line.appendChild(element('span', { lang: 'hu' })) : line;
       if (chunk.bad)
-        parent.append(element('span', { class: 'bad', 'data-hex': hex(chunk.bad) }, '\uFFFD'));
+        parent.append(badMark(chunk.bad));
       else
         appendText(parent, text, false, marking());
       if (text.endsWith('\n'))
