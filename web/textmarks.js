@@ -23,13 +23,15 @@ const WIDE = {
   0x2028: ['LS', 'textmarks.lineSeparator'], 0x2029: ['PS', 'textmarks.paragraphSeparator'], 0x2060: ['WJ', 'textmarks.wordJoiner'],
   0xfeff: ['BOM', 'textmarks.byteOrderMark'],
 };
-// The Unicode spaces that are not whitespace to >>: abbreviation and Unicode name
+// The Unicode spaces that are not whitespace to >>: abbreviation and Unicode name (its entry)
 const SPACES = {
-  0x2000: ['NQSP', 'en quad'], 0x2001: ['MQSP', 'em quad'], 0x2002: ['ENSP', 'en space'], 0x2003: ['EMSP', 'em space'],
-  0x2004: ['3MSP', 'three-per-em space'], 0x2005: ['4MSP', 'four-per-em space'], 0x2006: ['6MSP', 'six-per-em space'],
-  0x2007: ['FSP', 'figure space'], 0x2008: ['PSP', 'punctuation space'], 0x2009: ['THSP', 'thin space'],
-  0x200a: ['HSP', 'hair space'], 0x202f: ['NNBSP', 'narrow no-break space'], 0x205f: ['MMSP', 'medium mathematical space'],
-  0x3000: ['IDSP', 'ideographic space'],
+  0x2000: ['NQSP', 'textmarks.enQuad'], 0x2001: ['MQSP', 'textmarks.emQuad'], 0x2002: ['ENSP', 'textmarks.enSpace'],
+  0x2003: ['EMSP', 'textmarks.emSpace'], 0x2004: ['3MSP', 'textmarks.threePerEmSpace'],
+  0x2005: ['4MSP', 'textmarks.fourPerEmSpace'], 0x2006: ['6MSP', 'textmarks.sixPerEmSpace'],
+  0x2007: ['FSP', 'textmarks.figureSpace'], 0x2008: ['PSP', 'textmarks.punctuationSpace'],
+  0x2009: ['THSP', 'textmarks.thinSpace'], 0x200a: ['HSP', 'textmarks.hairSpace'],
+  0x202f: ['NNBSP', 'textmarks.narrowNoBreakSpace'], 0x205f: ['MMSP', 'textmarks.mediumMathematicalSpace'],
+  0x3000: ['IDSP', 'textmarks.ideographicSpace'],
 };
 // What is marked: the controls but tab and line feed, DEL and C1, the characters of WIDE and
 // SPACES, the invisible format characters, and the stand-ins of bytes that are not UTF-8
@@ -43,7 +45,7 @@ export function markOf(code) {
   if (code < 0x20)
     return { label: ABBREVIATIONS[code], title: `${text(NAMES[code] || 'textmarks.control')} (${ABBREVIATIONS[code]}, ${hex(code, 2)})` };
   if (SPACES[code])
-    return { label: SPACES[code][0], title: text('textmarks.unicodeSpace', { name: SPACES[code][1], code: hex(code, 4) }) };
+    return { label: SPACES[code][0], title: text('textmarks.unicodeSpace', { name: text(SPACES[code][1]), code: hex(code, 4) }) };
   if (WIDE[code])
     return { label: WIDE[code][0], title: `${text(WIDE[code][1])} (${code < 0x100 ? hex(code, 2) : `U+${hex(code, 4)}`})` };
   return { label: `U+${hex(code, 4)}`, title: `${text('textmarks.control')} U+${hex(code, 4)}` };

@@ -75,7 +75,8 @@ function mend(name, kind, place) {
   const fact = unseenOf(file.bytes).find((f) => f.kind === kind);
   if (!fact)
     return;
-  replaceFiles(place, () => setFile(file, MENDS[kind](file.bytes)), () => text(KINDS[kind].done, { file: name, count: fact.count }));
+  replaceFiles(place, () => setFile(file, MENDS[kind](file.bytes)),
+    () => text(KINDS[kind].done, { file: name, count: fact.count }));
   const undo = place.querySelector('button');
   if (undo)
     undo.focus();
