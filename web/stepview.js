@@ -459,7 +459,7 @@ function showRowsAround(view, k, shown) {
 function fillMessages(view, messages) {
   view.messages.textContent = '';
   if (messages)
-    view.messages.append(element('p', {}, messages.where), ...messages.lines.map((l) => element('p', { class: 'err' }, l)));
+    view.messages.append(element('p', {}, messages.where), ...messages.lines.map((l) => element('p', { class: 'err', lang: 'hu' }, l)));
 }
 
 // stepTo: shows read k (from 0) as readShown gives it: "read K of N", the read in words, its
