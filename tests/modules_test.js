@@ -20,7 +20,7 @@ const globalsOf = require('acorn-globals');
 
 // The names of the browser and of JavaScript that the page's script may read
 const BROWSER = new Set([
-  'Array', 'Blob', 'Boolean', 'Event', 'HTMLInputElement', 'Infinity', 'Intl', 'JSON', 'Map', 'Math', 'NaN', 'Node', 'NodeFilter',
+  'Array', 'Blob', 'Boolean', 'Event', 'HTMLInputElement', 'Infinity', 'Intl', 'JSON', 'Map', 'Math', 'MutationObserver', 'NaN', 'Node', 'NodeFilter',
   'Number', 'Object', 'Promise', 'RegExp', 'Set', 'String', 'TextDecoder', 'TextEncoder', 'URL', 'Uint8Array',
   'WebAssembly', 'atob', 'btoa', 'clearTimeout', 'document', 'getComputedStyle', 'getSelection', 'history', 'indexedDB',
   'localStorage', 'location', 'navigator', 'parseFloat', 'setTimeout', 'structuredClone', 'window',

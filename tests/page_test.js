@@ -34,7 +34,28 @@ const NAMES = ['f_str_in.txt', 'f_arrayN_in.txt', 'f_array_in.txt', 'f_arraysNM_
 const READERS = ['getStringFromFile', 'getArrayFromFileN', 'getArrayFromFile', 'getArraysFromFileNM', 'getArraysFromFile'];
 const CLOSING = '\n\n --- Vege --- ';
 const SAMPLES = Object.fromEntries(NAMES.map((n) => [n, fs.readFileSync(path.join(setting('ZELVANOR_EXAMPLES'), n))]));
-const decode = (bytes) => new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes);
+const STRICT = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+
+// decode: bytes as the page shows them as text: UTF-8, each byte that is in no UTF-8 sequence
+// as U+EF00 + the byte (as in the editor; its mark shows its value)
+function decode(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length;) {
+    const length = [1, 2, 3, 4].find((n) => i + n <= bytes.length && utf8Sequence(bytes.subarray(i, i + n)));
+    text += length ? STRICT.decode(bytes.subarray(i, i + length)) : String.fromCharCode(0xef00 + bytes[i]);
+    i += length || 1;
+  }
+  return text;
+}
+
+// utf8Sequence: whether bytes are exactly one UTF-8 sequence
+function utf8Sequence(bytes) {
+  try {
+    return [...STRICT.decode(bytes)].length === 1;
+  } catch {
+    return false;
+  }
+}
 
 let browser;
 let folder;
@@ -292,13 +313,15 @@ test('links: the README\'s examples, a CR LF file, a missing file, bytes 128 to 
   }
 });
 
-test('bytes that are not UTF-8 are U+FFFD, each shown with its value in hex', async () => {
+test('bytes that are not UTF-8 are shown by their values in hex, never as U+FFFD, named by their titles', async () => {
   const page = await open(linkOf({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }));
   await shows(page, native({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }));
   const bad = page.locator('#transcript .bad');
   assert.equal(await bad.count(), 1);
-  assert.equal(await bad.textContent(), '\uFFFD');
+  assert.equal(await bad.textContent(), '\uefe9', 'the character that stands for byte E9 in the editor');
   assert.match(await bad.evaluate((e) => getComputedStyle(e, '::after').content), /E9/);
+  assert.equal(await page.locator('#transcript').getByRole('img', { name: 'byte E9, not UTF-8', exact: true }).count(), 1);
+  assert.ok(!(await page.locator('body').textContent()).includes('\uFFFD'), 'no replacement character anywhere');
   await page.done();
 });
 
@@ -980,6 +1003,8 @@ const KEPT = [
   [Buffer.from('a\0b\n'), [['NUL', 'null (NUL, 00)']]],
   [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', 'byte order mark (U+FEFF)'], ['BOM', 'byte order mark (U+FEFF)']]],
   [Buffer.from('one\u00a0two\n'), [['NBSP', 'no-break space (A0)']]],
+  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', 'thin space (U+2009)'], ['NNBSP', 'narrow no-break space (U+202F)'],
+    ['IDSP', 'ideographic space (U+3000)'], ['NQSP', 'en quad (U+2000)']]],
   [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', 'zero-width space (U+200B)'],
     ['ZWNJ', 'zero-width non-joiner (U+200C)'], ['ZWJ', 'zero-width joiner (U+200D)'], ['WJ', 'word joiner (U+2060)']]],
   [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', 'control character (SOH, 01)'], ['ESC', 'escape (ESC, 1B)'],
@@ -1013,6 +1038,62 @@ test('each file\'s editor holds its bytes as they are, each special character ma
   assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [['CR', 'carriage return (CR, 0D)'],
     ['LF', 'line feed (LF, 0A): the line ends'], ['LF', 'line feed (LF, 0A): the line ends']]);
   await page.done();
+});
+
+// The ready-made cases of bytes that cannot be seen: the case, its file's bytes, the sentence of
+// the note beside its reader's output, the line of the run that the note quotes, the note's
+// button and the bytes it leaves, and the title of the mark that the step view and the
+// transcript show
+const UNSEEN = [
+  { label: 'f_arrayN_in.txt saved with a byte order mark', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
+    says: /^This file holds a byte order mark \(BOM, the bytes EF BB BF\) at line 1, byte offset 0: .* a count after them is not a number\. In this run, getArrayFromFileN wrote .* on standard error\./,
+    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'Remove the byte order mark',
+    mended: Buffer.from('3\nalma körte szilva\n'), mark: 'byte order mark (U+FEFF)' },
+  { label: 'f_array_in.txt with a no-break space', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
+    says: /^This file holds a no-break space \(the bytes C2 A0\) at line 1, byte offset 11: .* the words on either side of it are read as one\. In this run, getArrayFromFile printed /,
+    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'Turn no-break spaces into spaces',
+    mended: Buffer.from('alma körte szilva\n'), mark: 'no-break space (A0)' },
+  { label: 'f_arrays_in.txt saved as UTF-16', file: 'f_arrays_in.txt',
+    bytes: Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('alma körte\r\nszilva\r\n', 'utf16le')]),
+    says: /^This file is UTF-16, little-endian .*: a NUL byte after every ASCII letter, 20 NUL bytes in all, the first at line 1, byte offset 3\. .* In this run, getArraysFromFile printed /,
+    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'Convert from UTF-16',
+    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: 'null (NUL, 00)' },
+  { label: 'f_array_in.txt saved as Windows-1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
+    says: /^This file is Windows-1250 .*: its 3 accented letters are single bytes that are not UTF-8, the first at line 1, byte offset 1, .* In this run, getArrayFromFile printed /,
+    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'Convert from Windows-1250',
+    mended: Buffer.from('körte szőlő\nbarack\n'), mark: 'byte F6, not UTF-8' },
+];
+const README_SECTION = 'When the file looks right and the program disagrees';
+
+test('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async () => {
+  assert.ok(fs.readFileSync(setting('ZELVANOR_README'), 'utf8').includes(`\n## ${README_SECTION}\n`), 'the README has the section');
+  for (const c of UNSEEN) {
+    const page = await open();
+    await shows(page, native());
+    assert.equal(await page.locator('.unseen-note').count(), 0, 'the samples get no note');
+    await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: c.label });
+    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await shows(page, native({ [c.file]: c.bytes }));
+    const reader = READERS[NAMES.indexOf(c.file)];
+    const note = sectionOf(page, reader).locator('.unseen-note');
+    assert.equal(await page.locator('.unseen-note').count(), 1, c.label);
+    assert.match(await note.textContent(), c.says, c.label);
+    assert.ok((await note.textContent()).includes(`The README says more in its section “${README_SECTION}”.`), c.label);
+    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${c.label}: the line the run printed`);
+    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark, exact: true }).count() > 0, `${c.label}: marked in the transcript`);
+    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+    await stepView(page, reader).getByRole('img', { name: c.mark, exact: true }).first().waitFor({ state: 'attached' });
+    await noViolations(page, `${c.label}, noted, its step view open`);
+    await note.getByRole('button', { name: c.button, exact: true }).click();
+    await shows(page, native({ [c.file]: c.mended }));
+    assert.deepEqual(await downloaded(page, c.file), c.mended, `${c.label}: mended`);
+    assert.equal(await page.locator('.unseen-note').count(), 0, `${c.label}: nothing left to note`);
+    await sectionOf(page, reader).getByRole('button', { name: 'Undo', exact: true }).click();
+    await shows(page, native({ [c.file]: c.bytes }));
+    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${c.label}: the bytes back after Undo`);
+    assert.equal(await note.count(), 1, `${c.label}: noted again`);
+    await page.done();
+  }
 });
 
 test('a 2 MB file loaded, kept and downloaded byte for byte', async () => {
@@ -2477,15 +2558,57 @@ test('the page in its language from the first paint: the link\'s lang=, else the
 test('each text in its language: the program\'s Hungarian in lang="hu", the English of the sources in lang="en"', async () => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   for (const { lang, locale } of LANGUAGES) {
-    const page = await open(linkOf(changes), undefined, [], locale);
-    await shows(page, native(changes));
+    const page = await open(`${linkOf(changes)}&view=getArrayFromFileN&read=99`, undefined, [], locale);
+    await idle(page);
+    assert.equal(await page.locator('#transcript').textContent(), decode(native(changes).shared), lang);
+    await page.locator('.step-messages .err').first().waitFor();
     const langOf = (selector) => page.locator(selector).evaluateAll((all) => all.map((e) => e.closest('[lang]').lang));
     const err = await langOf('#transcript .err');
     assert.ok(err.length > 0 && err.every((l) => l === 'hu'), `${lang}: the messages`);
     const closing = await page.locator('#transcript [lang="hu"]').allTextContents();
     assert.ok(closing.some((t) => t.includes('Vege')), `${lang}: the closing line`);
     assert.ok((await langOf('.meanings code')).every((l) => l === 'hu'), `${lang}: the messages their meanings quote`);
+    assert.ok((await langOf('.step-messages .err')).every((l) => l === 'hu'), `${lang}: the messages in the step view`);
     assert.ok((await langOf('pre.source')).every((l) => l === 'en'), `${lang}: the readers' source`);
+    await page.done();
+  }
+});
+
+test('the select Language switches at once, keeping everything on screen, and says all of it again', async () => {
+  const changes = { 'f_str_in.txt': Buffer.from('\uFEFFpear\n'), 'f_array_in.txt': Buffer.from('one\ttwo\nthree\nfour\n') };
+  const link = `${linkOf(changes)}&predict=getArraysFromFile&view=getArrayFromFile&read=3&mistake=eof_loop`;
+  // all that a page says, to the eye and to a screen reader, the editors' marks (in their shadow roots) too
+  const said = (page) => page.evaluate(() => [document.title, document.body.innerText,
+    ...[document, ...[...document.querySelectorAll('*')].filter((e) => e.shadowRoot).map((e) => e.shadowRoot)]
+      .flatMap((root) => [...root.querySelectorAll('[aria-label], [title], optgroup')])
+      .map((e) => [e.getAttribute('aria-label'), e.title, e.label])]);
+  for (const [from, to] of [['en', 'hu'], ['hu', 'en']]) {
+    const page = await open(link, undefined, [], languageOf(from).locale);
+    await idle(page);
+    await page.getByLabel(languageOf(from).texts['page.language'], { exact: true }).selectOption(to);
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), to);
+    assert.equal(await page.evaluate(() => location.hash), `#${link}&lang=${to}`, 'the address carries the language chosen');
+    const fresh = await open(`${link}&lang=${to}`, undefined, [], languageOf(from).locale);
+    await idle(fresh);
+    assert.deepEqual(await said(page), await said(fresh), `${from} switched to ${to}: what a page opened in ${to} says`);
+    await fresh.done();
+    await page.done();
+  }
+});
+
+test('in each language at 360 px, with step views, Predict first and a mistake open: nothing scrolls sideways and axe-core finds nothing', async () => {
+  const link = `${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=getArraysFromFile&view=getArrayFromFile&read=2` +
+    '&mistake=count_believed';
+  for (const { lang, locale, texts } of LANGUAGES) {
+    const page = await open(link, { width: 360, height: 800 }, [], locale);
+    await idle(page);
+    await shownMistake(page).locator('pre.output').filter({ hasText: 'ZELVANOR' }).first().waitFor();
+    await shownMistake(page).getByRole('button', { name: texts['stepview.open'], exact: true }).click();
+    await page.keyboard.press('End');
+    await page.locator('#predict-getArraysFromFile-at').fill('1');
+    await noViolations(page, lang);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), lang);
     await page.done();
   }
 });

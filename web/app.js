@@ -7,7 +7,7 @@ import { makeCard, makeClosingNotes } from './cards.js';
 import { makeCasePicker } from './cases.js';
 import { DATA } from './data.js';
 import { $ } from './dom.js';
-import { editors, makeEditor, replaceFiles, showFile, snapshot } from './editors.js';
+import { editors, makeEditor, replaceFiles, showFile, showMarks, snapshot } from './editors.js';
 import { files, setFile } from './files.js';
 import { makeLanguageMenu } from './languagemenu.js';
 import { copyLink, findWorkBy, openLink, openPasted } from './links.js';
@@ -22,7 +22,9 @@ import { makeRules, ruleCases, showRules } from './rules.js';
 import { feedRuns, forgetRun, program, run } from './run.js';
 import { keep, reopen, stored, storedWork } from './saving.js';
 import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
-import { show } from './transcript.js';
+import { onLanguage, text } from './text.js';
+import { show, shownRun } from './transcript.js';
+import { makeUnseenNotes, showUnseen, unseenCases } from './unseennotes.js';
 import { showWhitespace } from './whitespace.js';
 
 // start: the sections made and the controls wired, the files of the page's address (or those
@@ -39,6 +41,7 @@ async function start() {
     show: (result) => {
       show(result);
       showRules();
+      showUnseen(result);
       unmarkPainted();
     },
     showSteps,
@@ -56,7 +59,16 @@ async function start() {
   makeReadLinks();
   makeMistakePanels();
   makeLanguageMenu();
-  makeCasePicker(ruleCases());
+  onLanguage(() => {  // what the page shows of the run on screen, said again in the new language
+    editors.forEach(showMarks);
+    if (shownRun()) {
+      show(shownRun());
+      showRules();
+      showUnseen(shownRun());
+    }
+  });
+  makeUnseenNotes();
+  makeCasePicker([...ruleCases(), ...unseenCases()]);
   carryPainted(painted, parts, editors);
   findWorkBy(storedWork);
   $('run').addEventListener('click', () => {
@@ -64,7 +76,7 @@ async function start() {
     run();
   });
   $('reset').addEventListener('click', () => replaceFiles($('notice'),
-    () => files.forEach((file) => setFile(file, file.sample)), () => 'All five files are the samples again.'));
+    () => files.forEach((file) => setFile(file, file.sample)), () => text('app.reset')));
   $('whitespace').addEventListener('change', showWhitespace);
   $('copy-link').addEventListener('click', copyLink);
   $('open-link').addEventListener('click', openPasted);
@@ -76,7 +88,7 @@ async function start() {
   });
   $('paste').addEventListener('input', () => forget('paste'));
   window.addEventListener('hashchange', async () => {
-    if (!await openLink(location.hash.slice(1), $('paste-notice'), () => 'The page\'s address'))
+    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'address'))
       keep(snapshot());  // the address back to the files on screen
   });
   editors.forEach(showFile);

@@ -37,6 +37,7 @@ async function main() {
     closing: program.closing,
     ...readmes,
     texts,
+    unseen: JSON.parse(fs.readFileSync(here('unseen-cases.json'), 'utf8')),
   };
   const mistakes = args.mistakes ? mistakesOf(args.mistakes, program.readers) : { list: [], module: null };
   data.mistakes = mistakes.list;
@@ -45,7 +46,7 @@ async function main() {
   const template = fs.readFileSync(here('page.html'), 'utf8');
   const parts = {
     title: htmlText(data.texts.en['page.title']),
-    titles: scriptSafe(JSON.stringify(Object.fromEntries(Object.entries(data.texts).map(([language, texts]) => [language, texts['page.title']])))),
+    texts: scriptSafe(JSON.stringify(pageTexts(template, data.texts))),
     head: await bundle('head.js', {}),
     style: fs.readFileSync(here('page.css'), 'utf8'),
     script,
@@ -53,8 +54,8 @@ async function main() {
     wasm,
     mistakes: mistakes.module ? fs.readFileSync(mistakes.module.wasm).toString('base64') : '',
   };
-  const painted = await paint(pageOf(template, data.texts, parts, []), Object.keys(data.texts));
-  fs.writeFileSync(args.out, withBody(pageOf(template, data.texts, parts, painted.styles), painted.body));
+  const painted = await paint(pageOf(template, parts, []), Object.keys(data.texts));
+  fs.writeFileSync(args.out, withBody(pageOf(template, parts, painted.styles), painted.body));
 }
 
 // options: the command line's "--name value" pairs, every one of them required
@@ -265,8 +266,7 @@ function mistakesOf(file, readers) {
       arguments: entry.arguments,
       file: `mistakes/${path.basename(entry.file)}`,
       text,
-      ...mistakeAbout(text, entry),
-      cases: mistakeCases(entry),
+      ...mistakeTexts(mistakeAbout(text, entry), mistakeCases(entry), entry),
       parts: [part(reader)].concat(neededBy(reader, definitions).map((name) => part(definitions.find((d) => d.name === name)))),
     };
   });
@@ -275,16 +275,47 @@ function mistakesOf(file, readers) {
   return { list, module };
 }
 
+// casesFile: the mistake's file of cases (mistakes/NAME.json), read
+function casesFile(entry) {
+  try {
+    return JSON.parse(fs.readFileSync(entry.cases, 'utf8'));
+  } catch (e) {
+    return fail(`${entry.cases}: ${e.message}`);
+  }
+}
+
+// mistakeTexts: what the page says of a mistake, its summary, about and each case's look, each
+// by language: the English of its comment (about) and of its cases, the Hungarian of its file
+// of cases ("hu": { summary, about, cases: [{ look }, { look }] }), which must have the blocks
+// of the English, each code block the same code
+function mistakeTexts(about, cases, entry) {
+  const hu = casesFile(entry).hu;
+  const lacks = (what) => fail(`${entry.cases}: the mistake ${entry.name} lacks its Hungarian ${what}`);
+  if (!hu)
+    lacks('(an object "hu")');
+  if (typeof hu.summary !== 'string' || hu.summary === '')
+    lacks('summary ("hu": { "summary" })');
+  if (!Array.isArray(hu.about) || hu.about.length !== about.about.length)
+    lacks(`about, ${about.about.length} blocks as its comment has ("hu": { "about" })`);
+  about.about.forEach((block, k) => {
+    const other = hu.about[k];
+    if (block.code !== undefined ? other.code !== block.code : typeof other.text !== 'string' || other.text === '')
+      lacks(`block ${k + 1} of about, ${block.code !== undefined ? 'the code of its comment' : 'a paragraph { "text" }'}`);
+  });
+  if (!Array.isArray(hu.cases) || hu.cases.length !== 2 || hu.cases.some((c) => !c || typeof c.look !== 'string' || c.look === ''))
+    lacks('cases\' looks ("hu": { "cases": [{ "look" }, { "look" }] }, where it shows and where it does not)');
+  return {
+    summary: { en: about.summary, hu: hu.summary },
+    about: { en: about.about, hu: hu.about },
+    cases: cases.map((c, k) => ({ ...c, look: { en: c.look, hu: hu.cases[k].look } })),
+  };
+}
+
 // mistakeCases: the mistake's two ready-made cases from its file of cases (mistakes/NAME.json),
 // the one where it shows first: each the bytes of its reader's file as text, or missing: true
 // for no file, and look, the sentence of what to look for
 function mistakeCases(entry) {
-  let cases;
-  try {
-    cases = JSON.parse(fs.readFileSync(entry.cases, 'utf8'));
-  } catch (e) {
-    fail(`${entry.cases}: ${e.message}`);
-  }
+  const cases = casesFile(entry);
   return ['shows', 'doesNotShow'].map((name) => {
     const one = cases[name];
     if (!one || typeof one.look !== 'string' || one.look === '')
@@ -499,22 +530,22 @@ function htmlText(text) {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-// pageText: the catalogues' entry key for page.html, once a language, each in an element that
-// page.css shows only in a page of that language; in the entry, `code` is in code type and
-// *words* look as standard error does
-function pageText(texts, key) {
-  return Object.entries(texts).map(([language, catalogue]) => {
+// pageTexts: the texts that page.html names (@page.NAME@, and page.title), by language, from
+// the catalogues (texts), which the head's script puts into the page in its language
+function pageTexts(template, texts) {
+  const keys = ['page.title', ...[...template.matchAll(/@(page\.\w+)@/g)].map((m) => m[1])];
+  return Object.fromEntries(Object.entries(texts).map(([language, catalogue]) => [language, Object.fromEntries(keys.map((key) => {
     if (typeof catalogue[key] !== 'string')
       fail(`page.html names the text "${key}", which lang/${language}.json lacks`);
-    const html = htmlText(catalogue[key]).replace(/`([^`]+)`/g, '<code>$1</code>').replace(/\*([^*]+)\*/g, '<span class="err">$1</span>');
-    return `<span data-shown-in="${language}">${html}</span>`;
-  }).join('');
+    return [key, catalogue[key]];
+  }))]));
 }
 
-// pageOf: the template with its texts (@page.NAME@, from the catalogues, texts) and its parts
-// put in, and a Content-Security-Policy that lets the page run only its own scripts and style,
-// and the styles of the painted editors (styles), by their hashes, and load nothing from anywhere
-function pageOf(template, texts, parts, styles) {
+// pageOf: the template with its parts put in, each of its texts (@page.NAME@) an empty element
+// that the head's script fills, and a Content-Security-Policy that lets the page run only its
+// own scripts and style, and the styles of the painted editors (styles), by their hashes, and
+// load nothing from anywhere
+function pageOf(template, parts, styles) {
   const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
   const policy = [
     "default-src 'none'",
@@ -526,8 +557,8 @@ function pageOf(template, texts, parts, styles) {
   if (parts.script.includes('</script') || parts.head.includes('</script'))
     fail('a script holds "</script", which would end its element early');
   const filled = { ...parts, policy };
-  const known = /@(policy|title|titles|head|style|script|data|wasm|mistakes)@|@(page\.\w+)@/g;
-  const page = template.replace(known, (_, name, key) => (key ? pageText(texts, key) : filled[name]));
+  const known = /@(policy|title|texts|head|style|script|data|wasm|mistakes)@|@(page\.\w+)@/g;
+  const page = template.replace(known, (_, name, key) => (key ? `<span data-text="${key}"></span>` : filled[name]));
   if (/@[\w.]+@/.test(template.replace(known, '')))
     fail('page.html holds a placeholder build.js does not know');
   return page;
@@ -566,6 +597,7 @@ async function paint(page, languages) {
       host.prepend(shadow);
     }
     body.querySelectorAll('script').forEach((script) => script.remove());
+    body.querySelectorAll('[data-text]').forEach((put) => put.replaceChildren());  // the head script's
     body.querySelectorAll(RUN_FILLS.join(', ')).forEach((filled) => filled.setAttribute('data-painted', ''));
     body.querySelector('#download-steps').disabled = true;
     return body;

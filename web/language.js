@@ -13,11 +13,34 @@ export function languageOf(fragment, preferred, languages) {
   return liked ? { language: liked, from: 'browser' } : { language: 'en', from: 'default' };
 }
 
-// settle: <html lang> and the page's title, from the titles by language that build.js put into
-// the head (the element "titles"), as languageOf chooses
+// settle: <html lang>, the title and each text of page.html (an element data-text="KEY", empty
+// in the file) in the language languageOf chooses, from page.html's texts by language, which
+// build.js put into the head (the element "page-texts"): each text as soon as the parser puts
+// its element into the page, which is before the browser paints it
 export function settle() {
-  const titles = JSON.parse(document.getElementById('titles').textContent);
-  const { language } = languageOf(location.hash.slice(1), navigator.languages || [], Object.keys(titles));
+  const texts = JSON.parse(document.getElementById('page-texts').textContent);
+  const { language } = languageOf(location.hash.slice(1), navigator.languages || [], Object.keys(texts));
   document.documentElement.lang = language;
-  document.title = titles[language];
+  document.title = texts[language]['page.title'];
+  const observer = new MutationObserver((records) => {
+    for (const node of records.flatMap((record) => [...record.addedNodes]))
+      if (node.dataset && node.dataset.text)
+        putText(node, texts[language][node.dataset.text]);
+  });
+  observer.observe(document, { childList: true, subtree: true });
+  document.addEventListener('DOMContentLoaded', () => observer.disconnect());
+}
+
+// putText: a text of page.html in its element, its `code` in code type and its *words* looking
+// as standard error does
+export function putText(element, entry) {
+  element.replaceChildren(...entry.split(/(`[^`]+`|\*[^*]+\*)/).filter(Boolean).map((piece) => {
+    if (!/^[`*]/.test(piece))
+      return piece;
+    const marked = document.createElement(piece[0] === '`' ? 'code' : 'span');
+    if (piece[0] === '*')
+      marked.className = 'err';
+    marked.textContent = piece.slice(1, -1);
+    return marked;
+  }));
 }

@@ -5,15 +5,15 @@
 
 import { DATA } from './data.js';
 import { $ } from './dom.js';
-import { languageOf } from './language.js';
+import { languageOf, putText } from './language.js';
 import { addLinkExtra, addLinkState, cut, showLink } from './links.js';
-import { speak, text } from './text.js';
+import { onLanguage, speak, text } from './text.js';
 
 // Whether the language on screen was chosen, in the select or by a link's lang=
 let chosen = false;
 
-// makeLanguageMenu: the select wired, the name lang= of the links, and what a link changes of
-// the language for its Undo
+// makeLanguageMenu: the select wired, the name lang= of the links, what a link changes of the
+// language for its Undo, and page.html's own texts said again in each new language
 export function makeLanguageMenu() {
   const languages = Object.keys(DATA.texts);
   chosen = languageOf(location.hash.slice(1), navigator.languages || [], languages).from === 'link';
@@ -33,6 +33,7 @@ export function makeLanguageMenu() {
     },
     now: () => (chosen ? document.documentElement.lang : null),
   });
+  onLanguage(() => document.querySelectorAll('[data-text]').forEach((place) => putText(place, text(place.dataset.text))));
   addLinkState(() => {
     const [language, was] = [document.documentElement.lang, chosen];
     return {

@@ -18,7 +18,7 @@ export function text(key, values = {}) {
 
 // phrase: the entry key as strings and nodes, for element(): a value that is a Node stands in
 // the sentence as that node, any other as text(key, values) would write it
-function phrase(key, values = {}) {
+export function phrase(key, values = {}) {
   const marked = {};
   const plain = {};
   for (const [name, value] of Object.entries(values))
@@ -34,9 +34,8 @@ export function ofLanguage(texts) {
   return texts[document.documentElement.lang];
 }
 
-// What is said again when the language changes: the texts made once (said), then what the
-// modules show again from their own state (onLanguage), each a function
-const followers = [];
+// What is said again when the language changes: the texts made once (said, and element's that
+// are functions) and what the modules show again from their own state, each a function
 const redraws = [];
 
 // said: a span of the entry key, its values that are nodes standing in it (as phrase has them),
@@ -46,7 +45,7 @@ export function said(key, values = {}) {
   const span = document.createElement('span');
   const put = () => span.replaceChildren(...phrase(key, typeof values === 'function' ? values() : values));
   put();
-  followers.push(put);
+  redraws.push(put);
   return span;
 }
 
@@ -60,6 +59,5 @@ export function onLanguage(redraw) {
 export function speak(language) {
   document.documentElement.lang = language;
   document.title = text('page.title');
-  followers.forEach((follow) => follow());
   redraws.forEach((redraw) => redraw());
 }

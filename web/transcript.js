@@ -3,14 +3,13 @@
 // the meaning of its messages.  Both streams stand in the order written, standard error marked,
 // each line of text in an element of its own, so that a long line wraps with a mark at its left.
 
-import { hex, utf8Pieces } from './bytes.js';
+import { STAND_INS, utf8Pieces } from './bytes.js';
 import { DATA } from './data.js';
 import { $, element } from './dom.js';
-import { appendText, marking } from './marks.js';
+import { appendText, badMark, marking } from './marks.js';
 import { say } from './notices.js';
 import { parts } from './parts.js';
-import { ofLanguage } from './text.js';
-import { counted } from './words.js';
+import { ofLanguage, text } from './text.js';
 
 // The run on screen, shown again when the whitespace switch changes
 let shown = null;
@@ -35,11 +34,11 @@ export function shownRun() {
 export function show(result) {
   shown = result;
   const chunks = chunksOf(result);
-  const text = chunks.map((chunk) => chunk.text).join('');
-  const starts = sectionStarts(text);
+  const written = chunks.map((chunk) => chunk.text).join('');
+  const starts = sectionStarts(written);
   $('status').textContent = result.status === null ? '' : String(result.status);
   if (result.status === null)
-    say($('notice'), () => `The program stopped unexpectedly: ${result.internal.join(' ')}`);
+    say($('notice'), () => text('transcript.stopped', { internal: result.internal.join(' ') }));
   for (const part of parts) {
     part.held = holding(part.name, result.files);
     part.output.textContent = '';
@@ -52,12 +51,12 @@ export function show(result) {
     ...start,
     held: k === first,
     piece: k === first ? start.part.held : inHungarian(start.closing,
-      sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : text.length)),
+      sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : written.length)),
   }));
   const heldPart = first < 0 ? null : starts[first].part;
   const later = heldPart === null ? [] : [
     ...parts.slice(parts.indexOf(heldPart) + 1).map((part) => ({ part, held: true, piece: laterChunks(part.name, heldPart.name) })),
-    { part: parts[0], closing: true, held: true, piece: laterChunks('main', heldPart.name, 'its closing text') },
+    { part: parts[0], closing: true, held: true, piece: laterChunks('main', heldPart.name, 'transcript.laterClosing') },
   ];
   const entries = [...kept, ...later];
   fill($('transcript'), entries.map((entry) => entry.piece).flat());
@@ -75,12 +74,11 @@ export function show(result) {
     return;
   const last = starts[starts.length - 1];
   if (result.status !== 0 && result.status !== null)
-    last.part.ending.textContent =
-      `The run ends here with exit status ${result.status}: what comes after is not printed, and the program does not wait for Enter.`;
+    last.part.ending.textContent = text('transcript.ends', { status: String(result.status) });
   if (!last.closing) {
     for (const part of parts.slice(1).filter((p) => !starts.some((s) => s.part === p)))
-      part.unreached.textContent = `Not run: the run ended in ${last.part.name}, before main called this reader.`;
-    parts[0].unreached.textContent = `The closing text is not printed: the run ended in ${last.part.name}.`;
+      part.unreached.textContent = text('transcript.notRun', { name: last.part.name });
+    parts[0].unreached.textContent = text('transcript.noClosing', { name: last.part.name });
   }
 }
 
@@ -90,14 +88,14 @@ function inHungarian(marked, chunks) {
 }
 
 // laterChunks: what stands for a part after a reader held back, whether or not it ran: one line
-// that says it waits for that reader
-function laterChunks(name, reader, what = 'its part') {
-  return [{ err: false, held: true,
-    text: `${name}: ${what}, hidden too while you predict the reads of ${reader}: whether it ran tells how they end.\n` }];
+// that says it waits for that reader (key: the entry that says so)
+function laterChunks(name, reader, key = 'transcript.later') {
+  return [{ err: false, held: true, text: `${text(key, { name, reader })}\n` }];
 }
 
 // chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
-// text and the sequences that are not UTF-8 (each standing for one U+FFFD)
+// text and the sequences that are not UTF-8 (each byte standing as U+EF00 + the byte, as in
+// the editor)
 export function chunksOf(result) {
   const chunks = [];
   let from = 0;
@@ -105,7 +103,8 @@ export function chunksOf(result) {
     if (i === result.bytes.length || result.streams[i] !== result.streams[from]) {
       const err = result.streams[from] === 1;
       for (const piece of utf8Pieces(result.bytes.subarray(from, i)))
-        chunks.push(piece.bad ? { err, bad: piece.bad, text: '\uFFFD' } : { err, text: piece.text });
+        chunks.push(piece.bad ? { err, bad: piece.bad, text: String.fromCharCode(...Array.from(piece.bad, (b) => STAND_INS + b)) }
+          : { err, text: piece.text });
       from = i;
     }
   }
@@ -181,7 +180,7 @@ function appendLines(target, chunks) {
       const parent = chunk.err ? line.appendChild(element('span', { class: 'err', lang: 'hu' })) :
         chunk.hungarian ? line.appendChild(element('span', { lang: 'hu' })) : line;
       if (chunk.bad)
-        parent.append(element('span', { class: 'bad', 'data-hex': hex(chunk.bad) }, '\uFFFD'));
+        parent.append(badMark(chunk.bad));
       else
         appendText(parent, text, false, marking());
       if (text.endsWith('\n'))
@@ -190,8 +189,9 @@ function appendLines(target, chunks) {
   }
 }
 
-// meaningOf: the meaning the README of the page's language gives a message, its numbers those of the message,
-// a plural noun right after such a number ("3 values") agreeing with it
+// meaningOf: the meaning the README of the page's language gives a message, its numbers those of
+// the message, a plural noun right after such a number ("3 values") agreeing with it as the
+// catalogue says
 function meaningOf(line) {
   for (const row of DATA.messages) {
     const numbers = row.message.match(/\d+/g) || [];
@@ -210,7 +210,8 @@ function meaningOf(line) {
       const seen = number.exec(meaning);
       if (!seen)
         return;
-      said += meaning.slice(at, seen.index) + (seen[1] ? counted(Number(found[i + 1]), seen[1]) : found[i + 1]);
+      said += meaning.slice(at, seen.index) +
+        (seen[1] ? text('transcript.countedNoun', { count: Number(found[i + 1]), noun: seen[1] }) : found[i + 1]);
       at = seen.index + seen[0].length;
     });
     return said + meaning.slice(at);
