@@ -230,7 +230,8 @@ test('before its script has run, the page shows no output, no transcript and no 
     await page.goto((head ? paintedUrl : pageUrl) + (fragment ? `#${fragment}` : ''));
     const where = `#${fragment}${head ? ', the head script alone' : ''}`;
     assert.equal(await page.locator('body').getAttribute('data-busy'), '', where);
-    assert.deepEqual(await page.locator('.output, #status').evaluateAll((all) => all.map((e) => e.innerText).filter((t) => t !== '')), [],
+    assert.deepEqual(await page.locator('.output, #status').evaluateAll((all) =>
+      all.filter((e) => e.checkVisibility()).map((e) => e.innerText).filter((t) => t !== '')), [],
       where);
     await context.close();
   }
@@ -246,12 +247,13 @@ const PAINTED = [
 ];
 
 // shown: what a page shows: its language, its exit status, its transcript, each section's
-// output, and all the text of its sections
+// output, and all the text of its sections (of what is drawn: a copy of another language is not)
 const shown = (page) => page.evaluate(() => ({
   lang: document.documentElement.lang,
   status: document.getElementById('status').innerText,
   transcript: document.getElementById('transcript').innerText,
-  outputs: [...document.querySelectorAll('.part .result > .output')].map((output) => output.innerText),
+  outputs: [...document.querySelectorAll('.part .result > .output')].filter((output) => output.checkVisibility())
+    .map((output) => output.innerText),
   sections: document.getElementById('parts').innerText,
 }));
 

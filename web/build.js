@@ -598,6 +598,7 @@ async function paint(page, languages) {
     }
     body.querySelectorAll('script').forEach((script) => script.remove());
     body.querySelectorAll('[data-text]').forEach((put) => put.replaceChildren());  // the head script's
+    body.querySelectorAll('[hidden]').forEach((unseen) => unseen.replaceChildren());  // made again before it shows
     body.querySelectorAll(RUN_FILLS.join(', ')).forEach((filled) => filled.setAttribute('data-painted', ''));
     body.querySelector('#download-steps').disabled = true;
     return body;
