@@ -6,8 +6,8 @@ import { bytesOfDoc, docOf } from './bytes.js';
 import { $ } from './dom.js';
 import { files, setFile } from './files.js';
 
-// The parts of a section that the run fills, carried over in order
-const CARRIED = ['.output', '.unreached', '.meanings', '.ending', '.rule-list .now'];
+// The parts of a section's result that the run fills, carried over in order
+const CARRIED = ['.result > .output', '.result > .unreached', '.result > .meanings', '.result > .ending', '.result .rule-list .now'];
 
 // takePainted: the painted page handed over to the script: the copies of the languages not shown
 // dropped, the sections, the links to them and the cases taken out, to be made again, and each
