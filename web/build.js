@@ -581,9 +581,7 @@ const WHOLE = new Set(['select', 'optgroup', 'option', 'textarea', 'template', '
 // are the texts of the style elements in them, which the page's policy must allow
 async function paint(page, languages) {
   const { JSDOM, VirtualConsole } = require('jsdom');
-  const windows = [];
-  for (const language of languages)
-    windows.push(await ranPage(JSDOM, VirtualConsole, page, language));
+  const windows = await Promise.all(languages.map((language) => ranPage(JSDOM, VirtualConsole, page, language)));
   const styles = new Set();
   const bodies = windows.map((window) => {
     const body = window.document.body;
