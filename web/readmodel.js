@@ -62,9 +62,9 @@ function readAt(line, lines) {
 // readOn: the read expression on a line, as readAt gives it
 function readOn(line, lines) {
   const source = lines.get(line);
-  const text = source ? source.text : '';
-  const shift = /(\w+)\s*>>\s*(\w+)((?:\[\w+\])*)/.exec(text);
-  const getline = /getline\(\s*(\w+)\s*,\s*(\w+)\s*\)/.exec(text);
+  const code = source ? source.text : '';
+  const shift = /(\w+)\s*>>\s*(\w+)((?:\[\w+\])*)/.exec(code);
+  const getline = /getline\(\s*(\w+)\s*,\s*(\w+)\s*\)/.exec(code);
   const found = shift || getline;
   if (!found)
     return { text: text('readmodel.lineOf', { line: String(line) }), stream: 'in', target: '?', subscripts: 0, in: source ? source.in : '' };

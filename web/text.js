@@ -6,14 +6,20 @@
 
 import { DATA } from './data.js';
 
+// The plural rules and the way of writing numbers of each language, made the first time it is
+// used: a step view says thousands of sentences, and making them anew for each costs
+const formats = new Map();
+
 // text: the entry key of the shown language's catalogue, its placeholders filled from values
 export function text(key, values = {}) {
   const language = document.documentElement.lang;
+  if (!formats.has(language))
+    formats.set(language, { plural: new Intl.PluralRules(language), number: new Intl.NumberFormat(language) });
+  const { plural, number } = formats.get(language);
   let entry = DATA.texts[language][key];
   if (typeof entry === 'object')
-    entry = entry[new Intl.PluralRules(language).select(values.count)] || entry.other;
-  return entry.replace(/\{(\w+)\}/g, (_, name) =>
-    typeof values[name] === 'number' ? values[name].toLocaleString(language) : values[name]);
+    entry = entry[plural.select(values.count)] || entry.other;
+  return entry.replace(/\{(\w+)\}/g, (_, name) => (typeof values[name] === 'number' ? number.format(values[name]) : values[name]));
 }
 
 // phrase: the entry key as strings and nodes, for element(): a value that is a Node stands in
