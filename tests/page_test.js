@@ -2278,7 +2278,7 @@ const LEFT_OUT_LINKS = [
   ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, /“hasOwnProperty” is not the name/],
   ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, /“constructor” is not the name .*; “valueOf” is not/],
   ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, /“__proto__” is not the name/],
-  ['f_str_in.txt=cGVhcg&task=3&lang=hu', { 'f_str_in.txt': 'pear' }, /“task” is not the name .*; “lang” is not the name/],
+  ['f_str_in.txt=cGVhcg&task=3&theme=dark', { 'f_str_in.txt': 'pear' }, /“task” is not the name .*; “theme” is not the name/],
   ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' },
     /predict=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
   ['f_str_in.txt=cGVhcg&mistake=constructor', { 'f_str_in.txt': 'pear' }, /mistake=constructor: “constructor” is not the name of one of the mistakes/],
