@@ -4,7 +4,8 @@
 // that build.js makes, zelvanor:program and zelvanor:mistakes, or CodeMirror's packages), and
 // only names those export, each of which it uses; exports only what another file imports; reads
 // no name that it neither defines nor imports but the browser's own (BROWSER); and no file
-// imports itself around a loop.  app.js starts the page and reaches every other.  A small fixture of faulty files shows
+// imports itself around a loop.  app.js starts the page, head.js settles its language in page.html's
+// head, and the two reach every other.  A small fixture of faulty files shows
 // that each fault is found.
 //
 //   ZELVANOR_WEB=web NODE_PATH=/usr/share/nodejs node --test tests/modules_test.js
@@ -19,10 +20,10 @@ const globalsOf = require('acorn-globals');
 
 // The names of the browser and of JavaScript that the page's script may read
 const BROWSER = new Set([
-  'Array', 'Blob', 'Boolean', 'Event', 'HTMLInputElement', 'Infinity', 'Intl', 'JSON', 'Map', 'Math', 'NaN', 'Node', 'NodeFilter',
+  'Array', 'Blob', 'Boolean', 'Event', 'HTMLInputElement', 'Infinity', 'Intl', 'JSON', 'Map', 'Math', 'MutationObserver', 'NaN', 'Node', 'NodeFilter',
   'Number', 'Object', 'Promise', 'RegExp', 'Set', 'String', 'TextDecoder', 'TextEncoder', 'URL', 'Uint8Array',
   'WebAssembly', 'atob', 'btoa', 'clearTimeout', 'document', 'getComputedStyle', 'getSelection', 'history', 'indexedDB',
-  'location', 'navigator', 'parseFloat', 'setTimeout', 'structuredClone', 'window',
+  'localStorage', 'location', 'navigator', 'parseFloat', 'setTimeout', 'structuredClone', 'window',
 ]);
 
 // The modules that build.js makes of the program, which the page's script imports by these names
@@ -73,8 +74,9 @@ function targetOf(from) {
   return from.startsWith('./') ? from.slice(2) : null;
 }
 
-// problems: what is wrong with the modules (name to source), one sentence each
-function problems(modules, entry) {
+// problems: what is wrong with the modules (name to source), which the files entries start,
+// one sentence each
+function problems(modules, entries) {
   const read = new Map([...modules].map(([file, source]) => [file, readModule(file, source)]));
   const found = [...read.values()].flatMap((module) => module.found);
   for (const [file, { imports }] of read)
@@ -104,16 +106,16 @@ function problems(modules, entry) {
         follow(targetOf(from), trail.concat(file));
     state.set(file, 'done');
   };
-  if (read.has(entry))
+  for (const entry of entries.filter((e) => read.has(e)))
     follow(entry, []);
   for (const file of read.keys())
     if (!state.has(file))
-      found.push(`${file} is not reached from ${entry}`);
+      found.push(`${file} is not reached from ${entries.join(' or ')}`);
   return found;
 }
 
 test('the modules of the page\'s script', () => {
-  assert.deepEqual(problems(modulesOf(process.env.ZELVANOR_WEB), 'app.js'), []);
+  assert.deepEqual(problems(modulesOf(process.env.ZELVANOR_WEB), ['app.js', 'head.js']), []);
 });
 
 test('each fault of a module is found', () => {
@@ -122,7 +124,7 @@ test('each fault of a module is found', () => {
     ['b.js', "// b.js: b\nimport { a } from './app.js';\nexport function b() { return a; }\nexport const unused = 1;\n"],
     ['lost.js', '// what it holds\n'],
   ]);
-  assert.deepEqual(problems(fixture, 'app.js'), [
+  assert.deepEqual(problems(fixture, ['app.js']), [
     'app.js reads files, which it neither defines nor imports',
     'app.js imports d and does not use it',
     'lost.js does not start with "// lost.js: " and what it holds',

@@ -60,11 +60,21 @@ function utf8Sequence(bytes) {
 let browser;
 let folder;
 let pageUrl;
+// The page as build.js painted it, with only its head script (painted.html beside index.html),
+// and the script of the page that it lacks
+let paintedUrl;
+let pageScript;
 
 before(async () => {
   folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-page-'));
   fs.copyFileSync(setting('ZELVANOR_PAGE'), path.join(folder, 'index.html'));
   pageUrl = `file://${folder}/index.html`;
+  const html = fs.readFileSync(setting('ZELVANOR_PAGE'), 'utf8');
+  const from = html.indexOf('<script>', html.indexOf('id="mistakes-wasm"'));
+  const to = html.indexOf('</script>', from) + '</script>'.length;
+  pageScript = html.slice(from + '<script>'.length, to - '</script>'.length);
+  fs.writeFileSync(path.join(folder, 'painted.html'), html.slice(0, from) + html.slice(to));
+  paintedUrl = `file://${folder}/painted.html`;
   browser = await chromium.launch({ executablePath: process.env.ZELVANOR_CHROMIUM || which('chromium'), timeout: 0 });
 });
 
@@ -115,10 +125,18 @@ function linkOf(changes) {
   return Object.entries(changes).map(([name, bytes]) => `${name}=${bytes === null ? '-' : base64url(bytes)}`).join('&');
 }
 
-// open: a new page at the page's address with fragment, watched for requests, dialogs and the
-// console; done() checks that none of them happened
-async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = []) {
-  const context = await browser.newContext({ viewport, permissions });
+// open: a new page at the page's address with fragment, in a browser that prefers the language
+// of locale, watched for requests, dialogs and the console; done() checks that none of them
+// happened
+async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = [], locale = 'en-US') {
+  const context = await browser.newContext({ viewport, permissions, locale });
+  // the language of <html> when its body starts, which the page must have settled by then
+  await context.addInitScript(() => new MutationObserver((records, observer) => {
+    if (document.body) {
+      window.langAtBody = document.documentElement.lang;
+      observer.disconnect();
+    }
+  }).observe(document, { childList: true, subtree: true }));
   // no wait of playwright's ends at a fixed time (30 s by default, which a loaded machine can
   // take): each waits for the page's state, and ctest's timeout bounds the whole run
   context.setDefaultTimeout(0);
@@ -195,19 +213,86 @@ async function noViolations(page, where) {
 }
 
 // The page as it paints before its script has run, opened with the samples, with a link's
-// files and with predict=: it must show no answer that is not the run's
-const BEFORE_THE_SCRIPT = ['', linkOf({ 'f_str_in.txt': Buffer.from('other\n') }), 'predict=getArrayFromFile'];
+// files and with predict=, with JavaScript off and with its head script alone (the painted
+// copy): it must show no answer that is not the run's; without any script, none at all
+const BEFORE_THE_SCRIPT = [
+  { fragment: '', head: false },
+  { fragment: linkOf({ 'f_str_in.txt': Buffer.from('other\n') }), head: false },
+  { fragment: 'predict=getArrayFromFile', head: false },
+  { fragment: linkOf({ 'f_str_in.txt': Buffer.from('other\n') }), head: true },
+  { fragment: 'predict=getArrayFromFile', head: true },
+];
 
 test('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async () => {
-  for (const fragment of BEFORE_THE_SCRIPT) {
-    const context = await browser.newContext({ javaScriptEnabled: false });
+  for (const { fragment, head } of BEFORE_THE_SCRIPT) {
+    const context = await browser.newContext({ javaScriptEnabled: head });
     const page = await context.newPage();
-    await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
-    assert.equal(await page.locator('body').getAttribute('data-busy'), '', `#${fragment}`);
-    assert.deepEqual(await page.locator('.output, #status').evaluateAll((all) => all.map((e) => e.textContent).filter((t) => t !== '')), [],
-      `#${fragment}`);
+    await page.goto((head ? paintedUrl : pageUrl) + (fragment ? `#${fragment}` : ''));
+    const where = `#${fragment}${head ? ', the head script alone' : ''}`;
+    assert.equal(await page.locator('body').getAttribute('data-busy'), '', where);
+    assert.deepEqual(await page.locator('.output, #status').evaluateAll((all) =>
+      all.filter((e) => e.checkVisibility()).map((e) => e.innerText).filter((t) => t !== '')), [],
+      where);
     await context.close();
   }
+});
+
+// The samples' page in each language, as the address or the browser's languages choose it: its
+// first paint (the painted copy, with its head script alone) must show what the page's script
+// shows once it has run them, and nothing shift as the script takes it over
+const PAINTED = [
+  { fragment: '', locale: 'en-US', lang: 'en' },
+  { fragment: '', locale: 'hu-HU', lang: 'hu' },
+  { fragment: 'lang=hu', locale: 'en-US', lang: 'hu' },
+];
+
+// shown: what a page shows: its language, its exit status, its transcript, each section's
+// output, and all the text of its sections (of what is drawn: a copy of another language is not)
+const shown = (page) => page.evaluate(() => ({
+  lang: document.documentElement.lang,
+  status: document.getElementById('status').innerText,
+  transcript: document.getElementById('transcript').innerText,
+  outputs: [...document.querySelectorAll('.part .result > .output')].filter((output) => output.checkVisibility())
+    .map((output) => output.innerText),
+  sections: document.getElementById('parts').innerText,
+}));
+
+test('the first paint of the samples is the page\'s own run of them, in each language', async () => {
+  for (const { fragment, locale, lang } of PAINTED) {
+    const context = await browser.newContext({ locale });
+    const painted = await context.newPage();
+    await painted.goto(paintedUrl + (fragment ? `#${fragment}` : ''));
+    const first = await shown(painted);
+    await context.close();
+    const page = await open(fragment, undefined, [], locale);
+    await page.waitForFunction(() => !document.body.hasAttribute('data-busy'));
+    const run = await shown(page);
+    assert.equal(first.lang, lang, `#${fragment} in ${locale}`);
+    assert.equal(first.status, '0', `#${fragment} in ${locale}`);
+    assert.deepEqual(first, run, `#${fragment} in ${locale}`);
+    await page.done();
+  }
+});
+
+test('keys typed into the painted page before its script takes over are kept, with the focus and the cursor', async () => {
+  // the painted copy lacks the script; it is put back by playwright, past the page's policy
+  const context = await browser.newContext({ bypassCSP: true });
+  context.setDefaultTimeout(0);
+  const page = await context.newPage();
+  await page.goto(paintedUrl);
+  const editor = page.getByRole('textbox', { name: 'f_str_in.txt', exact: true });
+  await editor.click();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(' x');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('y');
+  await page.addScriptTag({ content: pageScript });
+  const typed = Buffer.concat([SAMPLES['f_str_in.txt'], Buffer.from(' x\ny')]);
+  await shows(page, native({ 'f_str_in.txt': typed }));
+  assert.equal(await editorText(editor), decode(typed));
+  await page.keyboard.type('z');
+  assert.equal(await editorText(editor), `${decode(typed)}z`);
+  await context.close();
 });
 
 test('the worked example, opened from disk', async () => {
@@ -2193,7 +2278,7 @@ const LEFT_OUT_LINKS = [
   ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, /“hasOwnProperty” is not the name/],
   ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, /“constructor” is not the name .*; “valueOf” is not/],
   ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, /“__proto__” is not the name/],
-  ['f_str_in.txt=cGVhcg&task=3&lang=hu', { 'f_str_in.txt': 'pear' }, /“task” is not the name .*; “lang” is not the name/],
+  ['f_str_in.txt=cGVhcg&task=3&theme=dark', { 'f_str_in.txt': 'pear' }, /“task” is not the name .*; “theme” is not the name/],
   ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' },
     /predict=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
   ['f_str_in.txt=cGVhcg&mistake=constructor', { 'f_str_in.txt': 'pear' }, /mistake=constructor: “constructor” is not the name of one of the mistakes/],
@@ -2424,4 +2509,108 @@ test('Undo after a link puts back the files, Predict first, the mistake chosen a
     assert.deepEqual(await state(), was, link);
   }
   await page.done();
+});
+
+// --- The page's languages ----------------------------------------------------------------------
+
+// The page's languages: the tag of each, a browser locale that prefers it, and its catalogue
+const LANGUAGES = [['en', 'en-US'], ['hu', 'hu-HU']].map(([lang, locale]) => ({
+  lang, locale, texts: JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'web', 'lang', `${lang}.json`), 'utf8')),
+}));
+const languageOf = (lang) => LANGUAGES.find((l) => l.lang === lang);
+
+test('the page in its language from the first paint: the link\'s lang=, else the browser\'s, else English', async () => {
+  // the browser's locale, the part after #, the language shown, the address after the first run
+  const CASES = [
+    ['en-US', '', 'en', ''],
+    ['hu-HU', '', 'hu', ''],
+    ['hu', '', 'hu', ''],
+    ['de-DE', '', 'en', ''],
+    ['en-US', 'lang=hu', 'hu', '#lang=hu'],
+    ['hu-HU', 'lang=en', 'en', '#lang=en'],
+  ];
+  for (const [locale, fragment, lang, address] of CASES) {
+    const where = `${locale} #${fragment}`;
+    const page = await open(fragment, undefined, [], locale);
+    await idle(page);
+    const { texts } = languageOf(lang);
+    const other = LANGUAGES.find((l) => l.lang !== lang).texts;
+    assert.equal(await page.evaluate(() => window.langAtBody), lang, `${where}: <html lang> before the body`);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), lang, where);
+    assert.equal(await page.title(), texts['page.title'], where);
+    await page.getByRole('heading', { level: 1, name: texts['page.title'], exact: true }).waitFor();
+    const select = page.getByLabel(texts['page.language'], { exact: true });
+    assert.equal(await select.inputValue(), lang, where);
+    assert.deepEqual(await select.locator('option').evaluateAll((options) => options.map((o) => [o.textContent, o.lang])),
+      [['English', 'en'], ['Magyar', 'hu']], where);
+    for (const key of ['page.runButton', 'page.reset', 'page.loadCase', 'page.copyLink', 'page.openLink'])
+      assert.ok(await page.getByRole('button', { name: texts[key], exact: true }).isVisible(), `${where}: ${key}`);
+    for (const key of ['page.case', 'page.status', 'page.link', 'page.paste', 'page.whitespace'])
+      assert.equal(await page.getByLabel(texts[key], { exact: true }).count(), 1, `${where}: ${key}`);
+    assert.equal(await page.getByRole('navigation', { name: texts['page.sections'], exact: true }).count(), 1, where);
+    const shown = await page.evaluate(() => document.body.innerText);
+    assert.ok(!shown.includes(other['page.transcriptAbout']), `${where}: nothing of the other language shows`);
+    assert.equal(await page.evaluate(() => location.hash), address, `${where}: the address`);
+    assert.equal((await page.getByLabel(texts['page.link'], { exact: true }).inputValue()).includes('lang='), address !== '',
+      `${where}: the link to copy`);
+    await page.done();
+  }
+});
+
+test('each text in its language: the program\'s Hungarian in lang="hu", the English of the sources in lang="en"', async () => {
+  const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
+  for (const { lang, locale } of LANGUAGES) {
+    const page = await open(`${linkOf(changes)}&view=getArrayFromFileN&read=99`, undefined, [], locale);
+    await idle(page);
+    assert.equal(await page.locator('#transcript').textContent(), decode(native(changes).shared), lang);
+    await page.locator('.step-messages .err').first().waitFor();
+    const langOf = (selector) => page.locator(selector).evaluateAll((all) => all.map((e) => e.closest('[lang]').lang));
+    const err = await langOf('#transcript .err');
+    assert.ok(err.length > 0 && err.every((l) => l === 'hu'), `${lang}: the messages`);
+    const closing = await page.locator('#transcript [lang="hu"]').allTextContents();
+    assert.ok(closing.some((t) => t.includes('Vege')), `${lang}: the closing line`);
+    assert.ok((await langOf('.meanings code')).every((l) => l === 'hu'), `${lang}: the messages their meanings quote`);
+    assert.ok((await langOf('.step-messages .err')).every((l) => l === 'hu'), `${lang}: the messages in the step view`);
+    assert.ok((await langOf('pre.source')).every((l) => l === 'en'), `${lang}: the readers' source`);
+    await page.done();
+  }
+});
+
+test('the select Language switches at once, keeping everything on screen, and says all of it again', async () => {
+  const changes = { 'f_str_in.txt': Buffer.from('\uFEFFpear\n'), 'f_array_in.txt': Buffer.from('one\ttwo\nthree\nfour\n') };
+  const link = `${linkOf(changes)}&predict=getArraysFromFile&view=getArrayFromFile&read=3&mistake=eof_loop`;
+  // all that a page says, to the eye and to a screen reader, the editors' marks (in their shadow roots) too
+  const said = (page) => page.evaluate(() => [document.title, document.body.innerText,
+    ...[document, ...[...document.querySelectorAll('*')].filter((e) => e.shadowRoot).map((e) => e.shadowRoot)]
+      .flatMap((root) => [...root.querySelectorAll('[aria-label], [title], optgroup')])
+      .map((e) => [e.getAttribute('aria-label'), e.title, e.label])]);
+  for (const [from, to] of [['en', 'hu'], ['hu', 'en']]) {
+    const page = await open(link, undefined, [], languageOf(from).locale);
+    await idle(page);
+    await page.getByLabel(languageOf(from).texts['page.language'], { exact: true }).selectOption(to);
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), to);
+    assert.equal(await page.evaluate(() => location.hash), `#${link}&lang=${to}`, 'the address carries the language chosen');
+    const fresh = await open(`${link}&lang=${to}`, undefined, [], languageOf(from).locale);
+    await idle(fresh);
+    assert.deepEqual(await said(page), await said(fresh), `${from} switched to ${to}: what a page opened in ${to} says`);
+    await fresh.done();
+    await page.done();
+  }
+});
+
+test('in each language at 360 px, with step views, Predict first and a mistake open: nothing scrolls sideways and axe-core finds nothing', async () => {
+  const link = `${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=getArraysFromFile&view=getArrayFromFile&read=2` +
+    '&mistake=count_believed';
+  for (const { lang, locale, texts } of LANGUAGES) {
+    const page = await open(link, { width: 360, height: 800 }, [], locale);
+    await idle(page);
+    await shownMistake(page).locator('pre.output').filter({ hasText: 'ZELVANOR' }).first().waitFor();
+    await shownMistake(page).getByRole('button', { name: texts['stepview.open'], exact: true }).click();
+    await page.keyboard.press('End');
+    await page.locator('#predict-getArraysFromFile-at').fill('1');
+    await noViolations(page, lang);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), lang);
+    await page.done();
+  }
 });

@@ -25,7 +25,8 @@ const FILES = {
 // so far, hidden: the read's outcome held back) and what the view shows, field by field, as
 // shownOf writes it: bits on, ranges of bytes [from, to), quotes as “…” with each control byte
 // named (LF, CR), the string stream with | where it stands, stored so far by place ('-': unset; a
-// failed read's place holds what the read left there).
+// failed read's place holds what the read left there); a case with a language is shown in it (the
+// page's language, else English), its sentences whole, its quotes and counts in place.
 const CASES = [
   { name: 'a getline takes its line up to the line end, and skips that without storing it',
     reader: 'getArrayFromFileN', file: '2\nx y\n', read: 1,
@@ -130,6 +131,19 @@ const CASES = [
   { name: 'Predict first: a read shown is shown whole, but for the count of reads and the messages',
     reader: 'getArrayFromFile', file: 'a b\n', read: 2, held: 2,
     shows: { count: 'read 2', position: 3, bits: 'good', stored: { 'arr[0]': 'a', 'arr[1]': 'b' }, messages: null } },
+  { name: 'in Hungarian: a getline keeps the CR before a LF, and readLine drops it',
+    language: 'hu', reader: 'getArraysFromFile', file: 'a b\r\nc\r\n', read: 1,
+    shows: { count: '1. beolvasás (összesen 8)',
+      says: '98. sor: getline(in, line), a fájlon, bájtpozíció: 0–5. Eltárolta a sort: “a bCR” (4\u00a0bájt), a sorvégét ' +
+        'pedig beolvasta, de nem tárolta el. Aztán a readLine eldobja a sorvége előtti CR-t: line értéke innentől “a b” ' +
+        '(3\u00a0bájt). Utána: az adatfolyam rendben van (good).' } },
+  { name: 'in Hungarian: the failed read at a final line end, its bits and what the reader hands back',
+    language: 'hu', reader: 'getArrayFromFile', file: 'a b\n', read: 3,
+    shows: { count: '3. beolvasás (összesen 3)',
+      says: '176. sor: in >> arr[i], a fájlon, bájtpozíció: 3–4. Átugrott egy sorvégét. Nem talált szót: semmit sem tárolt, ' +
+        'arr[2] megtartja az eddigi értékét, és a beolvasás sikertelen volt. Utána: be van állítva eof és fail, ' +
+        'feltételként az adatfolyam hamis. Ez a beolvasás állította be: eof és fail.',
+      handed: 'Az utolsó beolvasása után a getArrayFromFile függvény ezt adja vissza: N = 2, ahogy a kimenet is kiírja.' } },
 ];
 
 // run: zelvanor-steps on the five files (examples/ but the case's), in a folder of its own: its
@@ -195,11 +209,20 @@ function shownOf(shown) {
   };
 }
 
+// The page's document as text.js and data.js read it: the page shown in English (a case in
+// another language changes that), with the catalogues that build.js puts into the page
+const catalogue = (language) => JSON.parse(fs.readFileSync(path.join(process.env.ZELVANOR_WEB, 'lang', `${language}.json`), 'utf8'));
+globalThis.document = {
+  documentElement: { lang: 'en' },
+  getElementById: () => ({ textContent: JSON.stringify({ texts: { en: catalogue('en'), hu: catalogue('hu') } }) }),
+};
+
 test('what each read shows', async (t) => {
   const model = await import(pathToFileURL(path.join(process.env.ZELVANOR_WEB, 'readmodel.js')));
   const source = model.sourceLinesOf(definitions());
   for (const c of CASES)
     await t.test(c.name, () => {
+      document.documentElement.lang = c.language || 'en';
       const ran = run(c.reader, c.file);
       const definition = definitions().find((d) => d.name === c.reader).text.split('\n');
       const errors = ran.stderr.split('\n').filter((line) => line !== '');

@@ -7,20 +7,23 @@ import { makeCard, makeClosingNotes } from './cards.js';
 import { makeCasePicker } from './cases.js';
 import { DATA } from './data.js';
 import { $ } from './dom.js';
-import { editors, makeEditor, replaceFiles, showFile, snapshot } from './editors.js';
+import { editors, makeEditor, replaceFiles, showFile, showMarks, snapshot } from './editors.js';
 import { files, setFile } from './files.js';
+import { makeLanguageMenu } from './languagemenu.js';
 import { copyLink, findWorkBy, openLink, openPasted } from './links.js';
 import { marking } from './marks.js';
 import { forgetMistakeRuns, makeMistakePanels, runMistakes } from './mistakes.js';
 import { forget } from './notices.js';
+import { carryPainted, takePainted, unmarkPainted } from './painted.js';
 import { makePart, partOf, parts } from './parts.js';
 import { makePredictions } from './predict.js';
 import { makeReadLinks } from './readlinks.js';
 import { makeRules, ruleCases, showRules } from './rules.js';
-import { changed, feedRuns, forgetRun, program, run } from './run.js';
+import { feedRuns, forgetRun, program, run } from './run.js';
 import { keep, reopen, stored, storedWork } from './saving.js';
 import { forgetSteps, makeStepViews, showSteps } from './stepview.js';
-import { show } from './transcript.js';
+import { onLanguage, text } from './text.js';
+import { show, shownRun } from './transcript.js';
 import { makeUnseenNotes, showUnseen, unseenCases } from './unseennotes.js';
 import { showWhitespace } from './whitespace.js';
 
@@ -29,6 +32,7 @@ import { showWhitespace } from './whitespace.js';
 // the first paint, stays on until that run is shown
 async function start() {
   busy('starting', true);
+  const painted = takePainted();
   const kept = stored();  // read while the page is made
   program();
   feedRuns({
@@ -38,6 +42,7 @@ async function start() {
       show(result);
       showRules();
       showUnseen(result);
+      unmarkPainted();
     },
     showSteps,
     runMore: runMistakes,
@@ -53,15 +58,25 @@ async function start() {
   makePredictions();
   makeReadLinks();
   makeMistakePanels();
+  makeLanguageMenu();
+  onLanguage(() => {  // what the page shows of the run on screen, said again in the new language
+    editors.forEach(showMarks);
+    if (shownRun()) {
+      show(shownRun());
+      showRules();
+      showUnseen(shownRun());
+    }
+  });
   makeUnseenNotes();
   makeCasePicker([...ruleCases(), ...unseenCases()]);
+  carryPainted(painted, parts, editors);
   findWorkBy(storedWork);
   $('run').addEventListener('click', () => {
     forgetRun();
     run();
   });
   $('reset').addEventListener('click', () => replaceFiles($('notice'),
-    () => files.forEach((file) => setFile(file, file.sample)), 'All five files are the samples again.'));
+    () => files.forEach((file) => setFile(file, file.sample)), () => text('app.reset')));
   $('whitespace').addEventListener('change', showWhitespace);
   $('copy-link').addEventListener('click', copyLink);
   $('open-link').addEventListener('click', openPasted);
@@ -73,13 +88,13 @@ async function start() {
   });
   $('paste').addEventListener('input', () => forget('paste'));
   window.addEventListener('hashchange', async () => {
-    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address'))
+    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'address'))
       keep(snapshot());  // the address back to the files on screen
   });
   editors.forEach(showFile);
   document.body.classList.toggle('show-whitespace', marking());
   if (!await reopen(kept))
-    changed();
+    run();
   busy('starting', false);
 }
 

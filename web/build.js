@@ -1,8 +1,9 @@
 // build.js: makes the page, one self-contained index.html, from page.html, page.css and the
 // page's script, bundled by esbuild from app.js and the modules it imports, with the program's
 // WebAssembly module, the sample files, the readers' source from src/main.cpp (found through
-// program.json, the index of it that zelvanor-rewrite writes) and the README's examples and
-// messages.
+// program.json, the index of it that zelvanor-rewrite writes), the page's texts (lang/) and the
+// READMEs' examples, messages and words, README.md's in English and README.LANG.md's beside it
+// in each other language of lang/.
 //
 //   node build.js --module zelvanor_steps_page.js --wasm zelvanor_steps_page.wasm --source src/main.cpp
 //                 --index program.json --readme README.md --examples examples --out index.html
@@ -22,8 +23,9 @@ const path = require('path');
 async function main() {
   const args = options(process.argv.slice(2));
   const source = fs.readFileSync(args.source, 'utf8');
-  const readme = fs.readFileSync(args.readme, 'utf8');
   const program = programOf(source, JSON.parse(fs.readFileSync(args.index, 'utf8')));
+  const texts = catalogues(here('lang'));
+  const readmes = readmesOf(args.readme, texts, program.readers);
   const data = {
     files: program.readers.map((reader) => ({
       name: reader.file,
@@ -33,24 +35,27 @@ async function main() {
     cards: program.cards,
     banner: program.banner,
     closing: program.closing,
-    cases: readmeCases(readme, program.readers),
-    messages: messageTable(readme),
-    glossary: glossary(readme),
-    texts: catalogues(here('lang')),
+    ...readmes,
+    texts,
     unseen: JSON.parse(fs.readFileSync(here('unseen-cases.json'), 'utf8')),
   };
   const mistakes = args.mistakes ? mistakesOf(args.mistakes, program.readers) : { list: [], module: null };
   data.mistakes = mistakes.list;
   const wasm = fs.readFileSync(args.wasm).toString('base64');
-  const script = await pageScript({ program: args.module, mistakes: mistakes.module ? mistakes.module.script : null });
-  const page = pageOf(fs.readFileSync(here('page.html'), 'utf8'), {
+  const script = await bundle('app.js', { program: args.module, mistakes: mistakes.module ? mistakes.module.script : null });
+  const template = fs.readFileSync(here('page.html'), 'utf8');
+  const parts = {
+    title: htmlText(data.texts.en['page.title']),
+    texts: scriptSafe(JSON.stringify(pageTexts(template, data.texts))),
+    head: await bundle('head.js', {}),
     style: fs.readFileSync(here('page.css'), 'utf8'),
     script,
     data: scriptSafe(JSON.stringify(data)),
     wasm,
     mistakes: mistakes.module ? fs.readFileSync(mistakes.module.wasm).toString('base64') : '',
-  });
-  fs.writeFileSync(args.out, page);
+  };
+  const painted = await paint(pageOf(template, parts, []), Object.keys(data.texts));
+  fs.writeFileSync(args.out, withBody(pageOf(template, parts, painted.styles), painted.body));
 }
 
 // options: the command line's "--name value" pairs, every one of them required
@@ -70,13 +75,14 @@ function fail(message) {
   process.exit(1);
 }
 
-// pageScript: the page's script: app.js and the modules it imports, bundled into one function
-// that runs them; the program's module, which emscripten wrote (modules.program), is the module
-// zelvanor:program, and the mistakes' (modules.mistakes) zelvanor:mistakes, null without them.
-// Blanks and comments go, which keeps the page small; names stay as they are.
-async function pageScript(modules) {
+// bundle: the script of entry (a file of web/: app.js, the page's, or head.js, the head's) and
+// the modules it imports, bundled into one function that runs them; the program's module, which
+// emscripten wrote (modules.program), is the module zelvanor:program, and the mistakes'
+// (modules.mistakes) zelvanor:mistakes, null without them.  Blanks and comments go, which keeps
+// the page small; names stay as they are.
+async function bundle(entry, modules) {
   const built = await require('esbuild').build({
-    entryPoints: [here('app.js')],
+    entryPoints: [here(entry)],
     bundle: true,
     format: 'iife',
     minifyWhitespace: true,
@@ -87,7 +93,7 @@ async function pageScript(modules) {
     plugins: [programModules(modules)],
   });
   if (built.warnings.length > 0)
-    fail('esbuild warned about the page\'s script');
+    fail(`esbuild warned about the script of ${entry}`);
   return built.outputFiles[0].text;
 }
 
@@ -260,8 +266,7 @@ function mistakesOf(file, readers) {
       arguments: entry.arguments,
       file: `mistakes/${path.basename(entry.file)}`,
       text,
-      ...mistakeAbout(text, entry),
-      cases: mistakeCases(entry),
+      ...mistakeTexts(mistakeAbout(text, entry), mistakeCases(entry), entry),
       parts: [part(reader)].concat(neededBy(reader, definitions).map((name) => part(definitions.find((d) => d.name === name)))),
     };
   });
@@ -270,16 +275,47 @@ function mistakesOf(file, readers) {
   return { list, module };
 }
 
+// casesFile: the mistake's file of cases (mistakes/NAME.json), read
+function casesFile(entry) {
+  try {
+    return JSON.parse(fs.readFileSync(entry.cases, 'utf8'));
+  } catch (e) {
+    return fail(`${entry.cases}: ${e.message}`);
+  }
+}
+
+// mistakeTexts: what the page says of a mistake, its summary, about and each case's look, each
+// by language: the English of its comment (about) and of its cases, the Hungarian of its file
+// of cases ("hu": { summary, about, cases: [{ look }, { look }] }), which must have the blocks
+// of the English, each code block the same code
+function mistakeTexts(about, cases, entry) {
+  const hu = casesFile(entry).hu;
+  const lacks = (what) => fail(`${entry.cases}: the mistake ${entry.name} lacks its Hungarian ${what}`);
+  if (!hu)
+    lacks('(an object "hu")');
+  if (typeof hu.summary !== 'string' || hu.summary === '')
+    lacks('summary ("hu": { "summary" })');
+  if (!Array.isArray(hu.about) || hu.about.length !== about.about.length)
+    lacks(`about, ${about.about.length} blocks as its comment has ("hu": { "about" })`);
+  about.about.forEach((block, k) => {
+    const other = hu.about[k];
+    if (block.code !== undefined ? other.code !== block.code : typeof other.text !== 'string' || other.text === '')
+      lacks(`block ${k + 1} of about, ${block.code !== undefined ? 'the code of its comment' : 'a paragraph { "text" }'}`);
+  });
+  if (!Array.isArray(hu.cases) || hu.cases.length !== 2 || hu.cases.some((c) => !c || typeof c.look !== 'string' || c.look === ''))
+    lacks('cases\' looks ("hu": { "cases": [{ "look" }, { "look" }] }, where it shows and where it does not)');
+  return {
+    summary: { en: about.summary, hu: hu.summary },
+    about: { en: about.about, hu: hu.about },
+    cases: cases.map((c, k) => ({ ...c, look: { en: c.look, hu: hu.cases[k].look } })),
+  };
+}
+
 // mistakeCases: the mistake's two ready-made cases from its file of cases (mistakes/NAME.json),
 // the one where it shows first: each the bytes of its reader's file as text, or missing: true
 // for no file, and look, the sentence of what to look for
 function mistakeCases(entry) {
-  let cases;
-  try {
-    cases = JSON.parse(fs.readFileSync(entry.cases, 'utf8'));
-  } catch (e) {
-    fail(`${entry.cases}: ${e.message}`);
-  }
+  const cases = casesFile(entry);
   return ['shows', 'doesNotShow'].map((name) => {
     const one = cases[name];
     if (!one || typeof one.look !== 'string' || one.look === '')
@@ -324,7 +360,58 @@ function mistakeAbout(text, entry) {
   return { summary: first[0].replace(/\s+/g, ' '), about };
 }
 
-// --- README.md ------------------------------------------------------------------------------
+// --- README.md and README.hu.md -------------------------------------------------------------
+
+// How the README of each language writes what the page takes from it: its file's name beside
+// README.md, the header of its messages' table, the heading of its section on the classic
+// mistakes, and what stands between a word and its meaning in its glossary
+const README_FORMS = {
+  en: { file: 'README.md', table: '| Message | Meaning |', mistakes: '## The classic mistakes', means: 'means' },
+  hu: { file: 'README.hu.md', table: '| Üzenet | Jelentés |', mistakes: '## Tipikus hibák', means: 'jelentése' },
+};
+
+// readmesOf: the ready-made cases, the messages' meanings and the glossary of the README of each
+// language of texts (README.md at readme, the others beside it), each text by language; the build
+// fails when one README lacks a case, a message or a word that another has
+function readmesOf(readme, texts, readers) {
+  const read = Object.keys(texts).map((language) => {
+    const form = README_FORMS[language];
+    if (!form)
+      fail(`lang/${language}.json has no README: build.js's README_FORMS lacks "${language}"`);
+    const file = path.join(path.dirname(readme), form.file);
+    const text = fs.readFileSync(file, 'utf8');
+    const named = { ...form, another: texts[language]['cases.anotherFile'] };
+    return { language, file: form.file, cases: readmeCases(text, readers, named), messages: messageTable(text, named),
+      glossary: glossary(text, named) };
+  });
+  const [first] = read;
+  const byLanguage = (pick) => Object.fromEntries(read.map((one) => [one.language, pick(one)]));
+  for (const other of read.slice(1)) {
+    if (other.cases.length !== first.cases.length)
+      fail(`${other.file} shows ${other.cases.length} input files, ${first.file} ${first.cases.length}`);
+    other.cases.forEach((c, i) => {
+      const one = first.cases[i];
+      if (c.file !== one.file || c.bytes !== one.bytes || c.mistake !== one.mistake)
+        fail(`${other.file}'s input file ${i + 1} (${c.file}, line ${c.line}) is not ${first.file}'s (${one.file}, line ${one.line})`);
+    });
+    for (const [a, b] of [[first, other], [other, first]]) {
+      const lacking = a.messages.find((m) => !b.messages.some((n) => n.message === m.message && n.start === m.start));
+      if (lacking)
+        fail(`${b.file}'s table of messages lacks ${a.file}'s \`${lacking.message}\``);
+      const word = a.glossary.find((g) => !b.glossary.some((h) => h.word === g.word));
+      if (word)
+        fail(`${b.file} lacks the meaning of \`${word.word}\` that ${a.file} gives`);
+    }
+  }
+  return {
+    cases: first.cases.map((c, i) => ({ file: c.file, bytes: c.bytes, mistake: c.mistake,
+      label: byLanguage((one) => one.cases[i].label) })),
+    messages: first.messages.map((m) => ({ message: m.message, start: m.start,
+      meaning: byLanguage((one) => one.messages.find((n) => n.message === m.message).meaning) })),
+    glossary: first.glossary.map((g) => ({ word: g.word,
+      meaning: byLanguage((one) => one.glossary.find((h) => h.word === g.word).meaning) })),
+  };
+}
 
 // blocksOf: the README's fenced blocks: where each opens, its info string, and its lines with
 // their line ends (a block in a list item is indented with its fences)
@@ -351,9 +438,10 @@ function blocksOf(readme) {
   return { lines, blocks: found };
 }
 
-// readmeCases: each input file the README shows, under the words that introduce it; one in the
-// section on the classic mistakes with the mistake whose paragraph (**`NAME`**, ...) it follows
-function readmeCases(readme, readers) {
+// readmeCases: each input file the README shows, under the words that introduce it (form.another
+// where there are none), with the line it opens on; one in the section on the classic mistakes
+// (form.mistakes) with the mistake whose paragraph (**`NAME`**, ...) it follows
+function readmeCases(readme, readers, form) {
   const { lines, blocks } = blocksOf(readme);
   const files = readers.map((reader) => reader.file);
   const cases = [];
@@ -362,33 +450,35 @@ function readmeCases(readme, readers) {
     if (!file)
       return;
     if (!files.includes(file[1]))
-      fail(`README.md line ${block.line + 1} shows a file the program does not read: ${file[1]}`);
+      fail(`${form.file} line ${block.line + 1} shows a file the program does not read: ${file[1]}`);
     cases.push({
-      label: labelBefore(lines, block.line),
+      label: labelBefore(lines, block.line, form.another),
       file: file[1],
       bytes: Buffer.from(block.text).toString('base64'),
-      mistake: mistakeBefore(lines, block.line),
+      mistake: mistakeBefore(lines, block.line, form.mistakes),
+      line: block.line + 1,
     });
   });
   if (cases.length === 0)
-    fail('README.md shows no input file (a block "```file NAME")');
+    fail(`${form.file} shows no input file (a block "\`\`\`file NAME")`);
   return cases;
 }
 
 // mistakeBefore: the classic mistake whose paragraph (a line that starts **`NAME`**) is the
-// latest above line `at` in the README's section "The classic mistakes"; undefined outside it
-function mistakeBefore(lines, at) {
+// latest above line `at` in the README's section on them (its heading, heading); undefined
+// outside it
+function mistakeBefore(lines, at, heading) {
   const above = lines.slice(0, at).reverse();
   const section = above.findIndex((line) => line.startsWith('## '));
-  if (section < 0 || above[section] !== '## The classic mistakes')
+  if (section < 0 || above[section] !== heading)
     return undefined;
   const named = above.slice(0, section).map((line) => /^\*\*`(\w+)`\*\*/.exec(line)).find(Boolean);
   return named ? named[1] : undefined;
 }
 
 // labelBefore: the paragraph above line `at`, without its Markdown, up to its first colon or
-// full stop
-function labelBefore(lines, at) {
+// full stop; another where there is none
+function labelBefore(lines, at, another) {
   let end = at - 1;
   while (end >= 0 && lines[end].trim() === '')
     --end;
@@ -396,20 +486,20 @@ function labelBefore(lines, at) {
   while (start > 0 && lines[start - 1].trim() !== '' && !lines[start - 1].trim().startsWith('```'))
     --start;
   if (end < 0 || lines[end].trim().startsWith('```'))
-    return 'another file';
+    return another;
   const text = lines.slice(start, end + 1).join(' ')
     .replace(/\s+/g, ' ').replace(/^\s*[-*] /, '').replace(/[*`]/g, '').trim();
   return text.split(/[:.](?:\s|$)/)[0].trim();
 }
 
-// messageTable: the rows of the table whose header starts "| Message | Meaning |": each
-// message (the text in backticks; followed by more, such as " and the count", it is the start
-// of the message) and its English meaning
-function messageTable(readme) {
+// messageTable: the rows of the table whose header starts form.table ("| Message | Meaning |"):
+// each message (the text in backticks; followed by more, such as " and the count", it is the
+// start of the message) and its meaning
+function messageTable(readme, form) {
   const lines = readme.split('\n');
-  const head = lines.findIndex((line) => line.startsWith('| Message | Meaning |'));
+  const head = lines.findIndex((line) => line.startsWith(form.table));
   if (head < 0)
-    fail('README.md has no table "| Message | Meaning |"');
+    fail(`${form.file} has no table "${form.table}"`);
   const rows = [];
   for (let i = head + 2; i < lines.length && lines[i].startsWith('|'); ++i) {
     const cells = lines[i].split(' | ').map((cell) => cell.replace(/^\|\s*|\s*\|$/g, ''));
@@ -418,13 +508,14 @@ function messageTable(readme) {
       rows.push({ message: message[1], start: message[2].trim() !== '', meaning: cells[1] });
   }
   if (rows.length === 0)
-    fail('the README\'s table "| Message | Meaning |" has no message in backticks');
+    fail(`${form.file}'s table "${form.table}" has no message in backticks`);
   return rows;
 }
 
-// glossary: every "`word` means meaning" of the README, such as the closing text's word
-function glossary(readme) {
-  return [...readme.matchAll(/`([^`]+)` means ([^;.\n]+)/g)].map((m) => ({ word: m[1], meaning: m[2] }));
+// glossary: every "`word` means meaning" of the README (form.means in place of "means"), such as
+// the closing text's word
+function glossary(readme, form) {
+  return [...readme.matchAll(new RegExp(`\`([^\`]+)\` ${form.means} ([^;.\\n]+)`, 'g'))].map((m) => ({ word: m[1], meaning: m[2] }));
 }
 
 // --- The page -------------------------------------------------------------------------------
@@ -434,24 +525,168 @@ function scriptSafe(json) {
   return json.replace(/</g, '\\u003c');
 }
 
-// pageOf: the template with its parts put in, and a Content-Security-Policy that lets the page
-// run only its own script and style, by their hashes, and load nothing from anywhere
-function pageOf(template, parts) {
+// htmlText: text as it stands in HTML, its <, > and & written as characters' names
+function htmlText(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// pageTexts: the texts that page.html names (@page.NAME@, and page.title), by language, from
+// the catalogues (texts), which the head's script puts into the page in its language
+function pageTexts(template, texts) {
+  const keys = ['page.title', ...[...template.matchAll(/@(page\.\w+)@/g)].map((m) => m[1])];
+  return Object.fromEntries(Object.entries(texts).map(([language, catalogue]) => [language, Object.fromEntries(keys.map((key) => {
+    if (typeof catalogue[key] !== 'string')
+      fail(`page.html names the text "${key}", which lang/${language}.json lacks`);
+    return [key, catalogue[key]];
+  }))]));
+}
+
+// pageOf: the template with its parts put in, each of its texts (@page.NAME@) an empty element
+// that the head's script fills, and a Content-Security-Policy that lets the page run only its
+// own scripts and style, and the styles of the painted editors (styles), by their hashes, and
+// load nothing from anywhere
+function pageOf(template, parts, styles) {
   const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
   const policy = [
     "default-src 'none'",
-    `script-src ${hash(parts.script)} 'wasm-unsafe-eval'`,
-    `style-src ${hash(parts.style)}`,
+    `script-src ${hash(parts.head)} ${hash(parts.script)} 'wasm-unsafe-eval'`,
+    `style-src ${[parts.style, ...styles].map(hash).join(' ')}`,
     "base-uri 'none'",
     "form-action 'none'",
   ].join('; ');
-  if (parts.script.includes('</script'))
-    fail('the script holds "</script", which would end its element early');
+  if (parts.script.includes('</script') || parts.head.includes('</script'))
+    fail('a script holds "</script", which would end its element early');
   const filled = { ...parts, policy };
-  const page = template.replace(/@(policy|style|script|data|wasm|mistakes)@/g, (_, name) => filled[name]);
-  if (/@\w+@/.test(template.replace(/@(policy|style|script|data|wasm|mistakes)@/g, '')))
+  const known = /@(policy|title|texts|head|style|script|data|wasm|mistakes)@|@(page\.\w+)@/g;
+  const page = template.replace(known, (_, name, key) => (key ? `<span data-text="${key}"></span>` : filled[name]));
+  if (/@[\w.]+@/.test(template.replace(known, '')))
     fail('page.html holds a placeholder build.js does not know');
   return page;
+}
+
+// --- The painted page -------------------------------------------------------------------------
+
+// The elements of the page that its first run fills, which the painted page marks data-painted:
+// page.css hides them until the page's script has shown its own run, unless the head script has
+// found that the page opens with the samples; the editors with them, which hold the samples
+const RUN_FILLS = ['#status', '#transcript', '.output', '.unreached', '.meanings', '.ending', '.rule-list .now', '.editor'];
+
+// The elements whose children cannot stand in an element of a language: where their languages
+// differ, the whole element stands once a language
+const WHOLE = new Set(['select', 'optgroup', 'option', 'textarea', 'template', 'style', 'title', 'script']);
+
+// paint: the page's body as its own script leaves it once it has shown its run of the samples,
+// made by running the page under jsdom once a language, and the bodies of the languages merged
+// into one (see mergedHtml); each editor's shadow root stands as a declarative one, and styles
+// are the texts of the style elements in them, which the page's policy must allow
+async function paint(page, languages) {
+  const { JSDOM, VirtualConsole } = require('jsdom');
+  const windows = await Promise.all(languages.map((language) => ranPage(JSDOM, VirtualConsole, page, language)));
+  const styles = new Set();
+  const bodies = windows.map((window) => {
+    const body = window.document.body;
+    for (const host of body.querySelectorAll('.editor')) {
+      const shadow = window.document.createElement('template');
+      shadow.setAttribute('shadowrootmode', 'open');
+      // the policy allows no style attribute; CodeMirror's only one, tab-size 8, is CSS's own
+      host.shadowRoot.querySelectorAll('[style]').forEach((styled) => styled.removeAttribute('style'));
+      shadow.innerHTML = host.shadowRoot.innerHTML;
+      host.shadowRoot.querySelectorAll('style').forEach((style) => styles.add(style.textContent));
+      host.prepend(shadow);
+    }
+    body.querySelectorAll('script').forEach((script) => script.remove());
+    body.querySelectorAll('[data-text]').forEach((put) => put.replaceChildren());  // the head script's
+    body.querySelectorAll('[hidden]').forEach((unseen) => unseen.replaceChildren());  // made again before it shows
+    body.querySelectorAll(RUN_FILLS.join(', ')).forEach((filled) => filled.setAttribute('data-painted', ''));
+    body.querySelector('#download-steps').disabled = true;
+    return body;
+  });
+  const html = [...bodies[0].childNodes].map((_, i) => mergedHtml(bodies.map((body) => body.childNodes[i]), languages)).join('');
+  windows.forEach((window) => window.close());
+  return { body: html, styles: [...styles] };
+}
+
+// ranPage: the window of page run under jsdom, in a browser that prefers language, once its
+// first run is shown (the body's data-busy gone); an error of the page's script, or a message
+// it writes to the console, fails the build
+function ranPage(JSDOM, VirtualConsole, page, language) {
+  return new Promise((resolve) => {
+    const console = new VirtualConsole();
+    console.on('jsdomError', (error) => fail(`the page under jsdom: ${error.stack || error.message}`));
+    for (const kind of ['error', 'warn', 'log'])
+      console.on(kind, (...said) => fail(`the page under jsdom wrote to the console: ${said.join(' ')}`));
+    const { window } = new JSDOM(page, {
+      url: 'http://localhost/index.html',
+      runScripts: 'dangerously',
+      pretendToBeVisual: true,
+      virtualConsole: console,
+      beforeParse(made) {
+        Object.defineProperty(made.navigator, 'languages', { value: [language] });
+        Object.assign(made, { WebAssembly, TextDecoder, TextEncoder });
+      },
+    });
+    const body = window.document.body;
+    const shown = () => {
+      if (body.hasAttribute('data-busy'))
+        return;
+      watch.disconnect();
+      resolve(window);
+    };
+    const watch = new window.MutationObserver(shown);
+    watch.observe(body, { attributes: true, attributeFilter: ['data-busy'] });
+    shown();
+  });
+}
+
+// mergedHtml: the HTML of nodes, the same node in each language's body (languages, in order):
+// once where they are the same; where they differ, each language's marked data-painted-in with
+// its language (text in a span), as deep down as the elements that stay the same allow
+function mergedHtml(nodes, languages) {
+  const html = nodes.map(htmlOf);
+  if (html.every((one) => one === html[0]))
+    return html[0];
+  const [first] = nodes;
+  const alike = first.nodeType === first.ELEMENT_NODE && !WHOLE.has(first.localName) && nodes.every((node) =>
+    node.nodeType === first.nodeType && node.localName === first.localName &&
+    node.childNodes.length === first.childNodes.length && sameAttributes(node, first));
+  if (alike) {
+    const close = `</${first.localName}>`;
+    const shell = first.cloneNode(false).outerHTML;
+    return shell.slice(0, -close.length) +
+      [...first.childNodes].map((_, i) => mergedHtml(nodes.map((node) => node.childNodes[i]), languages)).join('') + close;
+  }
+  return nodes.map((node, i) => {
+    if (node.nodeType !== node.ELEMENT_NODE)
+      return `<span data-painted-in="${languages[i]}">${html[i]}</span>`;
+    const copy = node.cloneNode(true);
+    copy.setAttribute('data-painted-in', languages[i]);
+    return copy.outerHTML;
+  }).join('');
+}
+
+// htmlOf: the HTML of a node, an element or text
+function htmlOf(node) {
+  if (node.nodeType === node.ELEMENT_NODE)
+    return node.outerHTML;
+  const holder = node.ownerDocument.createElement('span');
+  holder.append(node.cloneNode());
+  return holder.innerHTML;
+}
+
+// sameAttributes: whether two elements have the same attributes with the same values
+function sameAttributes(one, other) {
+  return one.attributes.length === other.attributes.length &&
+    [...one.attributes].every((attribute) => other.getAttribute(attribute.name) === attribute.value);
+}
+
+// withBody: the page with body, painted, in place of what page.html's body holds before its data
+// and scripts
+function withBody(page, body) {
+  const start = page.indexOf('<body data-busy>') + '<body data-busy>'.length;
+  const end = page.indexOf('<script type="application/json" id="data">');
+  if (start < '<body data-busy>'.length || end < start)
+    fail('page.html\'s body does not start "<body data-busy>" and end in its data and scripts');
+  return `${page.slice(0, start)}\n${body.trim()}\n${page.slice(end)}`;
 }
 
 main().catch((e) => fail(e.message));

@@ -4,30 +4,30 @@
 
 import { DATA } from './data.js';
 import { element } from './dom.js';
+import { say } from './notices.js';
+import { ofLanguage, said, text } from './text.js';
 import { names } from './words.js';
 
 // makeCard: the source of main or of a reader, in its section
 export function makeCard(part) {
   const card = part.card;
   const [own, ...needs] = card.parts;
-  const code = (text) => element('pre', { class: 'source' }, element('code', {}, text));
-  const heading = element('h3', {}, card.file ? 'Its source' : 'Its source, main',
-    element('small', {}, ` src/main.cpp line ${own.line}`));
+  const code = (source) => element('pre', { class: 'source', lang: 'en' }, element('code', {}, source));
+  const heading = element('h3', {}, said(card.file ? 'cards.source' : 'cards.sourceMain'),
+    element('small', {}, ' ', said('cards.line', { line: String(own.line) })));
   if (!card.file) {
-    part.source.append(heading, element('details', {}, element('summary', {}, 'main, the driver'), code(own.text)));
+    part.source.append(heading, element('details', {}, element('summary', {}, said('cards.driver')), code(own.text)));
     return;
   }
   const copy = copyOf(card);
-  const button = element('button', { type: 'button' }, 'Copy what you need');
-  const said = element('span', { role: 'status', class: 'copied' });
-  const all = element('details', {}, element('summary', {}, `What “Copy what you need” copies (${copy.split('\n').length - 1} lines)`),
+  const button = element('button', { type: 'button' }, said('cards.copy'));
+  const copied = element('span', { role: 'status', class: 'copied' });
+  const all = element('details', {}, element('summary', {}, said('cards.copies', { count: copy.split('\n').length - 1 })),
     code(copy));
   part.source.append(heading,
-    element('p', {}, `To use ${card.name} in a program of your own, copy it with what it needs, above it: `,
-      `the #include lines, then ${names(needs.map((p) => p.name))}, in this order, then ${card.name} itself. `,
-      'The button copies all of it as one block that compiles as it stands. ', button, ' ', said),
+    element('p', {}, said('cards.howTo', () => ({ name: card.name, needs: names(needs.map((p) => p.name)) })), ' ', button, ' ', copied),
     code(own.text), all);
-  button.addEventListener('click', () => copyBlock(copy, all, said));
+  button.addEventListener('click', () => copyBlock(copy, all, copied));
 }
 
 // copyOf: what a reader needs and the reader, as one block: its #include lines, then each
@@ -40,24 +40,25 @@ function copyOf(card) {
 
 // copyBlock: puts text on the clipboard, or, where the page may not, shows it selected for
 // copying by hand
-function copyBlock(text, shownIn, said) {
-  const lines = text.split('\n').length - 1;
+function copyBlock(block, shownIn, copied) {
+  const lines = block.split('\n').length - 1;
   const select = () => {
     shownIn.open = true;
     getSelection().selectAllChildren(shownIn.querySelector('code'));
-    said.textContent = 'Copy the selected text with the keyboard or the menu.';
+    say(copied, () => text('cards.selected'));
   };
   if (!navigator.clipboard) {
     select();
     return;
   }
-  navigator.clipboard.writeText(text).then(() => { said.textContent = `Copied: ${lines} lines, ready to paste.`; }, select);
+  navigator.clipboard.writeText(block).then(() => say(copied, () => text('cards.copied', { count: lines })), select);
 }
 
 // makeClosingNotes: what main's section says of the closing text: the meaning of its words,
 // and what happens where it waits for Enter
 export function makeClosingNotes(part) {
   const words = DATA.glossary.filter((g) => DATA.closing.includes(g.word));
-  part.rules.append(...words.map((g) => element('p', {}, element('code', {}, g.word), ` means ${g.meaning}.`)),
-    element('p', {}, `After “${DATA.closing.trim()}” the program waits for Enter. The page answers as if standard input had ended, so the run ends at once.`));
+  part.rules.append(...words.map((g) => element('p', {}, said('cards.means', () => ({ word: element('code', { lang: 'hu' }, g.word),
+    meaning: ofLanguage(g.meaning) })))),
+    element('p', {}, said('cards.closingWaits', { closing: element('span', { lang: 'hu' }, DATA.closing.trim()) })));
 }

@@ -8,13 +8,14 @@ import { replaceFiles, snapshot } from './editors.js';
 import { files, setFile } from './files.js';
 import { marking } from './marks.js';
 import { partOf } from './parts.js';
+import { ofLanguage, onLanguage, text } from './text.js';
 
-// The README's examples as ready-made cases
-const README_CASES = DATA.cases.map((c) => ({ group: 'The README\'s examples', label: `${c.file}: ${c.label}`, file: c.file,
-  bytes: fromBase64(c.bytes), mistake: DATA.mistakes.some((m) => m.name === c.mistake) ? c.mistake : null }));
+// The README's examples as ready-made cases, each named (group(), label()) in the page's language
+const README_CASES = DATA.cases.map((c) => ({ group: () => text('cases.readme'), label: () => `${c.file}: ${ofLanguage(c.label)}`,
+  file: c.file, bytes: fromBase64(c.bytes), mistake: DATA.mistakes.some((m) => m.name === c.mistake) ? c.mistake : null }));
 
-// What loading a case that names a classic mistake does: choose(name) chooses it and says so in
-// words; set by the mistakes (chooseMistakesBy)
+// What loading a case that names a classic mistake does: choose(name) chooses it and gives the
+// function that says so in words; set by the mistakes (chooseMistakesBy)
 let choose = null;
 
 // chooseMistakesBy: what loading a case that names a mistake does from now on
@@ -24,24 +25,33 @@ export function chooseMistakesBy(given) {
 
 // A ready-made case for each message the README can't show, and for bytes that are not UTF-8
 const MORE_CASES = [
-  { label: 'f_str_in.txt missing', file: 'f_str_in.txt', missing: true },
-  { label: 'f_array_in.txt with 101 words', file: 'f_array_in.txt',
+  { label: () => text('cases.missing', { file: 'f_str_in.txt' }), file: 'f_str_in.txt', missing: true },
+  { label: () => text('cases.words', { file: 'f_array_in.txt', count: 101 }), file: 'f_array_in.txt',
     bytes: utf8.encode(Array.from({ length: 101 }, (_, i) => `w${i + 1}`).join(' ')) },
-  { label: 'f_str_in.txt: bytes 128 to 255', file: 'f_str_in.txt', bytes: Uint8Array.from({ length: 128 }, (_, i) => 128 + i) },
-  { label: 'f_array_in.txt holding HTML', file: 'f_array_in.txt',
+  { label: () => text('cases.high', { file: 'f_str_in.txt' }), file: 'f_str_in.txt',
+    bytes: Uint8Array.from({ length: 128 }, (_, i) => 128 + i) },
+  { label: () => text('cases.html', { file: 'f_array_in.txt' }), file: 'f_array_in.txt',
     bytes: utf8.encode('<b>bold</b> <img src=x onerror=alert(1)> <script>alert(2)<\/script>\n') },
-].map((c) => ({ group: 'More cases', ...c }));
+].map((c) => ({ group: () => text('cases.more'), ...c }));
 
 // makeCasePicker: fills the case list, grouped: the README's examples, the rules' cases (given,
-// grouped by their own group) and the others
+// grouped by their own group) and the others; each group and case named (group(), label()) in
+// the page's language, and again when it changes
 export function makeCasePicker(rulesCases) {
   const cases = README_CASES.concat(rulesCases, MORE_CASES);
   const groups = new Map();
+  const named = [];
   cases.forEach((c, i) => {
-    if (!groups.has(c.group))
-      groups.set(c.group, $('case').appendChild(element('optgroup', { label: c.group })));
-    groups.get(c.group).append(element('option', { value: String(i) }, c.label));
+    if (!groups.has(c.group()))
+      groups.set(c.group(), $('case').appendChild(element('optgroup')));
+    const option = groups.get(c.group()).appendChild(element('option', { value: String(i) }));
+    named.push(() => {
+      option.parentNode.label = c.group();
+      option.textContent = c.label();
+    });
   });
+  named.forEach((name) => name());
+  onLanguage(() => named.forEach((name) => name()));
   $('load-case').addEventListener('click', () => loadCase(cases[Number($('case').value)], $('notice')));
 }
 
@@ -50,14 +60,14 @@ export function makeCasePicker(rulesCases) {
 export function loadCase(chosen, place) {
   const before = snapshot();
   const file = files.find((f) => f.name === chosen.file);
-  const chose = chosen.mistake ? ` ${choose(chosen.mistake)}` : '';
+  const chose = chosen.mistake ? choose(chosen.mistake) : null;
   replaceFiles(place, () => {
     files.forEach((f) => setFile(f, f.sample));
     if (chosen.missing)
       file.missing = true;
     else
       setFile(file, chosen.bytes);
-  }, `Loaded: ${chosen.label}; the other files are the samples.${chose}`);
+  }, () => `${text('cases.loaded', { label: chosen.label() })}${chose ? ` ${chose()}` : ''}`);
   if (chosen.whitespace && !marking()) {
     $('whitespace').checked = true;
     $('whitespace').dispatchEvent(new Event('change'));  // the whitespace view follows its switch

@@ -12,6 +12,7 @@ import { files, sameFiles, setFile, setLinkWork } from './files.js';
 import { marking } from './marks.js';
 import { forget, noticePlace, say } from './notices.js';
 import { changed, forgetRun } from './run.js';
+import { text } from './text.js';
 import { textMarks } from './textmarks.js';
 import { counted } from './words.js';
 
@@ -117,27 +118,28 @@ function lockedFor(missing) {
 export function makeEditor(file, index, place) {
   const host = element('div', { class: 'editor' });
   const said = noticePlace();
-  const missing = element('input', { type: 'checkbox', 'aria-label': `${file.name} is missing` });
-  const lineEnds = element('select', { 'aria-label': `Line ends of ${file.name}` },
+  const missing = element('input', { type: 'checkbox', 'aria-label': () => text('editors.missingLabel', { name: file.name }) });
+  const lineEnds = element('select', { 'aria-label': () => text('editors.lineEndsLabel', { name: file.name }) },
     element('option', { value: 'lf' }, 'LF'), element('option', { value: 'crlf' }, 'CR LF'));
-  const inserts = [['\t', 'Tab', 'a tab'], ['\v', 'VT', 'a vertical tab (VT)'], ['\f', 'FF', 'a form feed (FF)'],
-    ['\r', 'CR', 'a carriage return (CR)']].map(([byte, label, what]) => {
-    const button = element('button', { type: 'button', class: 'insert', 'aria-label': `Insert ${what} into ${file.name}` }, label);
+  const inserts = [['\t', 'Tab', 'editors.insertTab'], ['\v', 'VT', 'editors.insertVT'], ['\f', 'FF', 'editors.insertFF'],
+    ['\r', 'CR', 'editors.insertCR']].map(([byte, label, what]) => {
+    const button = element('button', { type: 'button', class: 'insert', 'aria-label': () => text(what, { name: file.name }) }, label);
     button.addEventListener('click', () => insert(editor, byte));
     return button;
   });
   const picker = element('input', { type: 'file', hidden: '' });
-  const load = element('button', { type: 'button', 'aria-label': `Load ${file.name} from disk` }, 'Load…');
-  const download = element('button', { type: 'button', 'aria-label': `Download ${file.name}` }, 'Download');
+  const load = element('button', { type: 'button', 'aria-label': () => text('editors.loadLabel', { name: file.name }) }, () => text('editors.load'));
+  const download = element('button', { type: 'button', 'aria-label': () => text('editors.downloadLabel', { name: file.name }) },
+    () => text('editors.download'));
   const section = element('div', { class: 'file' },
     element('div', { class: 'file-head' },
       element('span', { class: 'name' }, file.name),
-      element('span', { class: 'reader' }, `read by ${file.reader}`)),
+      element('span', { class: 'reader' }, () => text('editors.readBy', { reader: file.reader }))),
     host,
     element('div', { class: 'tools' },
-      element('label', { class: 'switch' }, missing, 'missing'),
-      element('label', { class: 'switch' }, 'line ends ', lineEnds),
-      element('span', { class: 'inserts' }, 'insert ', ...inserts),
+      element('label', { class: 'switch' }, missing, () => text('editors.missing')),
+      element('label', { class: 'switch' }, () => text('editors.lineEnds'), ' ', lineEnds),
+      element('span', { class: 'inserts' }, () => text('editors.insert'), ' ', ...inserts),
       load, picker, download),
     said);
   const editor = { file, section, missing, lineEnds, inserts, download, unread: false,
@@ -165,8 +167,8 @@ export function makeEditor(file, index, place) {
     const chosen = picker.files[0];
     const bytes = new Uint8Array(await chosen.arrayBuffer());
     picker.value = '';
-    replaceFiles(said, () => setFile(file, bytes),
-      `Loaded ${chosen.name} from disk (${counted(bytes.length, 'byte')}) as ${file.name}, in place of what it held.`);
+    replaceFiles(said, () => setFile(file, bytes), () =>
+      text('editors.loaded', { chosen: chosen.name, bytes: counted(bytes.length, 'words.bytes'), name: file.name }));
   });
   download.addEventListener('click', () => {
     syncEditors();
@@ -241,7 +243,7 @@ export function snapshot() {
 }
 
 // replaceFiles: what replace does to the files, shown and run, and said in place: what it
-// replaced, with Undo (which also calls restore, when given, for what else it changed), or that
+// replaced (in the words that what() gives), with Undo (which also calls restore, when given, for what else it changed), or that
 // nothing changed.  The files are no longer those a link opened, unless replace says so.
 export function replaceFiles(place, replace, what, restore = null) {
   const before = snapshot();
@@ -250,7 +252,7 @@ export function replaceFiles(place, replace, what, restore = null) {
   editors.forEach(showFile);
   changed();
   const same = sameFiles(before, snapshot());
-  say(place, same ? `${what} Nothing changed: the files were already these.` : what, 'files',
+  say(place, same ? () => [].concat(what(), ` ${text('editors.same')}`) : what, 'files',
     same && !restore ? null : () => undoTo(place, before, restore));
 }
 
@@ -265,5 +267,5 @@ function undoTo(place, before, restore) {
     restore();
   editors.forEach(showFile);
   changed();
-  say(place, 'Undone: the files are as they were before.');
+  say(place, () => text('editors.undone'));
 }

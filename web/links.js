@@ -8,6 +8,7 @@ import { $, element } from './dom.js';
 import { replaceFiles } from './editors.js';
 import { files, linkWork, setFile, setLinkWork } from './files.js';
 import { say } from './notices.js';
+import { text } from './text.js';
 import { names } from './words.js';
 
 // Whether the page was opened from disk, where its address names a file on one machine only
@@ -27,8 +28,9 @@ let findWork = async () => null;
 // addLinkExtra: a name that a link may hold beside the files: check(value) says what is wrong
 // with its value ('' when nothing is), lacks(extras), when given, what is wrong with it beside
 // the other names the link holds (name to value; '' when nothing is), open(value, extras) does
-// what it asks and says that in words ('' for nothing to say), and now() is its value on screen
-// now (null: the link leaves it out)
+// what it asks and gives the function that says that in words (null for nothing to say), and
+// now() is its value on screen now (null: the link leaves it out).  check and lacks change
+// nothing, so that what they say can be said again in another language.
 export function addLinkExtra(name, extra) {
   LINK_EXTRAS.set(name, extra);
 }
@@ -50,10 +52,21 @@ export function cut(text) {
   return text.length > 40 ? `${text.slice(0, 40)}…` : text;
 }
 
+// Where a link opened from comes from, as a notice names it: first in a sentence, and within one
+const FROM = {
+  address: { subject: 'links.addressSubject', object: 'links.addressObject' },
+  pasted: { subject: 'links.pastedSubject', object: 'links.pastedObject' },
+};
+
 // unknownName: why a name is left out of a link, or refuses it
 function unknownName(name) {
-  return `“${cut(name)}” is not the name of one of the five files (${files.map((f) => f.name).join(', ')}), ` +
-    `nor of anything else a link may hold (${[...LINK_EXTRAS.keys()].join(', ')})`;
+  return text('links.unknown', unknownValues(name));
+}
+
+// unknownValues: what the sentences on a name that is none of the link's need: the name and
+// those that are
+function unknownValues(name) {
+  return { name: cut(name), files: files.map((f) => f.name).join(', '), extras: [...LINK_EXTRAS.keys()].join(', ') };
 }
 
 // fragmentOf: the part after "#" of a link that carries changes (each file that is not its
@@ -79,19 +92,19 @@ function readLink(fragment) {
   const extras = new Map();
   const left = [];
   if (fragment === '')
-    return { problem: 'there is nothing after its #' };
+    return { problem: text('links.empty') };
   for (const part of fragment.split('&')) {
     const eq = part.indexOf('=');
     const name = eq < 0 ? part : part.slice(0, eq);
     const value = part.slice(eq + 1);
     const known = files.some((f) => f.name === name);
     if (name.startsWith('amp;'))
-      return { problem: `“&amp;” stands where “&” alone should (a mail or a web page wrote it so): “${cut(part)}”` };
+      return { problem: text('links.amp', { part: cut(part) }) };
     if (eq < 0)
-      return { problem: known ? `${name} has no “=” and bytes after it` : LINK_EXTRAS.has(name) ?
-        `${name} has no “=” and a value after it` : `${unknownName(name)}, and it has no “=” and a value after it` };
+      return { problem: known ? text('links.noBytes', { name }) : LINK_EXTRAS.has(name) ?
+        text('links.noValue', { name }) : text('links.unknownNoValue', unknownValues(name)) };
     if (LINK_EXTRAS.has(name)) {
-      const problem = extras.has(name) ? `${name} is named twice, and the first, ${name}=${cut(extras.get(name))}, counts` :
+      const problem = extras.has(name) ? text('links.twiceFirst', { name, first: `${name}=${cut(extras.get(name))}` }) :
         LINK_EXTRAS.get(name).check(value);
       if (problem)
         left.push(`${name}=${cut(value)}: ${problem}`);
@@ -104,11 +117,10 @@ function readLink(fragment) {
       continue;
     }
     if (changes.some((c) => c.name === name))
-      return { problem: `${name} is named twice` };
+      return { problem: text('links.twice', { name }) };
     const bytes = value === '-' ? null : fromBase64url(value);
     if (value !== '-' && bytes === null)
-      return { problem: `what follows ${name}= is not its bytes in base64url (A to Z, a to z, 0 to 9, - and _, ` +
-        `with = only as the padding at the end), nor - for a missing file: “${cut(part)}”` };
+      return { problem: text('links.notBase64url', { name, part: cut(part) }) };
     changes.push({ name, bytes });
   }
   for (const [name, value] of extras) {
@@ -120,7 +132,7 @@ function readLink(fragment) {
     }
   }
   if (changes.length === 0 && extras.size === 0)
-    return { problem: `nothing in it can be used: ${left.join('; ')}` };
+    return { problem: text('links.nothingUsable', { left: left.join('; ') }) };
   return { changes, extras, left };
 }
 
@@ -145,15 +157,16 @@ export function linkKey(changes) {
   }).map((f) => changes.find((c) => c.name === f.name)));
 }
 
-// openLink: the files of a link's part after "#" on screen, said in place (where names where
-// the link came from), what the page can't use of it left out and said; when any of its files
-// is wrong, or nothing in it can be used, nothing changed and what is wrong said.  The learner's
-// edits of the same files, which this browser kept, open in place of the link's own files
-// (unless origin, the link the files in the address came from, says that they are those edits).
+// openLink: the files of a link's part after "#" on screen, said in place (where: where the link
+// came from, 'address' or 'pasted'), what the page can't use of it left out and said; when any of
+// its files is wrong, or nothing in it can be used, nothing changed and what is wrong said.  The
+// learner's edits of the same files, which this browser kept, open in place of the link's own
+// files (unless origin, the link the files in the address came from, says that they are those
+// edits).
 export async function openLink(fragment, place, where, origin = null) {
   const link = readLink(fragment);
   if (link.problem) {
-    say(place, `${where} holds a link that can't be opened, so nothing changed: ${link.problem}.`, 'paste');
+    say(place, () => text('links.refused', { where: text(FROM[where].subject), problem: readLink(fragment).problem }), 'paste');
     return false;
   }
   const key = linkKey(link.changes);
@@ -161,26 +174,27 @@ export async function openLink(fragment, place, where, origin = null) {
   const work = origin === null ? await findWork(key) : null;
   busy('opening', false);
   const before = pageState();
-  const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras))
-    .filter(Boolean).map((s) => ` ${s}`).join('');
-  const left = link.left.length === 0 ? '' :
-    ` Left out of it, since this page can't use ${link.left.length === 1 ? 'it' : 'them'}: ${link.left.join('; ')}.`;
+  const done = [...link.extras].map(([name, value]) => LINK_EXTRAS.get(name).open(value, link.extras)).filter(Boolean);
+  const more = () => done.map((words) => ` ${words()}`).join('') + leftOut(readLink(fragment).left);
   const named = link.changes.map((c) => c.name);
-  const opened = `Opened ${where.toLowerCase()}: `;
+  const from = () => text(FROM[where].object);
   const restore = samePage(before, pageState()) ? null : () => restorePage(before);
   if (work && linkKey(work) !== key) {
-    replaceFiles(place, () => openFrom(work, key), `${opened}its files as you edited them, which this browser kept ` +
-      `(the others are the samples).${done}${left}`, () => restorePage(before));
-    const own = element('button', { type: 'button' }, 'The link\'s own files');
-    own.addEventListener('click', () => replaceFiles(place, () => openFrom(link.changes, key),
-      'The link\'s own files are back, as it gives them; your edits are in Undo, and the browser keeps them for this link.'));
-    place.append(' ', own);
+    const own = element('button', { type: 'button' }, () => text('links.ownFiles'));
+    own.addEventListener('click', () => replaceFiles(place, () => openFrom(link.changes, key), () => text('links.ownBack')));
+    replaceFiles(place, () => openFrom(work, key), () => [`${text('links.openedWork', { where: from() })}${more()}`, ' ', own],
+      () => restorePage(before));
   } else {
-    replaceFiles(place, () => openFrom(link.changes, origin || key), opened +
-      (named.length > 0 ? `${names(named)} as it gives ${named.length === 1 ? 'it' : 'them'}, ` : '') +
-      `${named.length > 0 ? 'the others are' : 'all five files are'} the samples.${done}${left}`, restore);
+    const opened = () => (named.length > 0 ? text('links.openedNamed', { where: from(), files: names(named), count: named.length }) :
+      text('links.openedAll', { where: from() }));
+    replaceFiles(place, () => openFrom(link.changes, origin || key), () => `${opened()}${more()}`, restore);
   }
   return true;
+}
+
+// leftOut: what a notice of an opened link says of what it left out (left: why each was)
+function leftOut(left) {
+  return left.length === 0 ? '' : ` ${text('links.leftOut', { left: left.join('; '), count: left.length })}`;
 }
 
 // openFrom: the files as changes have them, the others their samples, opened from the link whose
@@ -230,10 +244,10 @@ export function showLink(changes = linkChanges) {
 export function openPasted() {
   const pasted = $('paste').value.trim();
   if (pasted === '') {
-    say($('paste-notice'), 'The field is empty: paste a link into it, or its part after #, then open it.', 'paste');
+    say($('paste-notice'), () => text('links.pasteEmpty'), 'paste');
     return;
   }
-  openLink(pasted.includes('#') ? pasted.slice(pasted.indexOf('#') + 1) : pasted, $('paste-notice'), 'The pasted link');
+  openLink(pasted.includes('#') ? pasted.slice(pasted.indexOf('#') + 1) : pasted, $('paste-notice'), 'pasted');
 }
 
 // copyLink: puts the link to the files on screen (and to the step view moved last) on the
@@ -244,18 +258,13 @@ export function copyLink() {
   const place = $('copy-notice');
   showLink();  // the step view as it stands now, even while the address waits to follow it
   if (field.value === '') {
-    say(place, $('kept').textContent || (fromDisk
-      ? 'The files are the samples, so there is nothing to put after # in a link.'
-      : 'There is no link yet: the page is still reading the files.'));
+    say(place, () => $('kept').textContent || text(fromDisk ? 'links.samplesOnly' : 'links.notYet'));
     return;
   }
   field.select();
-  const where = fromDisk
-    ? ' This page was opened from disk, so the link is only its part after #: whoever gets it pastes it into the page, ' +
-      'into the Paste a link field.'
-    : '';
-  const copied = () => say(place, `The link is on the clipboard.${where}`);
-  const select = () => say(place, `Copy the selected link with the keyboard or the menu.${where}`);
+  const where = () => (fromDisk ? ` ${text('links.fromDisk')}` : '');
+  const copied = () => say(place, () => `${text('links.copied')}${where()}`);
+  const select = () => say(place, () => `${text('links.selected')}${where()}`);
   if (navigator.clipboard)
     navigator.clipboard.writeText(field.value).then(copied, select);
   else

@@ -19,6 +19,7 @@ import { followHolding, heldBack, heldChunks, isPredicting, makePrediction, outc
 import { partingOf, stepsOfRun } from './readmodel.js';
 import { run, runOnce } from './run.js';
 import { hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, showSourceParts, stepViewOf } from './stepview.js';
+import { ofLanguage, onLanguage, phrase, text } from './text.js';
 import { chunksOf, fill, partOfRun, shownRun } from './transcript.js';
 import { counted, names } from './words.js';
 
@@ -38,6 +39,7 @@ export function makeMistakePanels() {
   addLinkState(choiceState);
   followHolding(showHeldMistakes);
   chooseMistakesBy(chooseMistake);
+  onLanguage(sayMistakesAgain);
 }
 
 // makeMistakePanel: a section's choice of its mistakes, and for each a body, hidden until it is
@@ -45,15 +47,14 @@ export function makeMistakePanels() {
 function makeMistakePanel(part, mistakes) {
   const id = `mistake-${part.name}`;
   const select = element('select', { id },
-    element('option', { value: '' }, 'none'), ...mistakes.map((m) => element('option', { value: m.name }, m.name)));
+    element('option', { value: '' }, () => text('mistakes.none')), ...mistakes.map((m) => element('option', { value: m.name }, m.name)));
   const said = noticePlace();
   const panel = { part, select, said, bodies: new Map(), summaries: new Map() };
-  const box = element('div', { class: 'mistakes', role: 'group', 'aria-label': `Classic mistakes in ${part.name}` },
-    element('h3', {}, 'A classic mistake, run beside it'),
-    element('p', {}, `Each is ${part.name} with one mistake that learners make, which seems to work on the file they tried. ` +
-      'The one you choose runs on the same files, after each change, beside the reader.'),
+  const box = element('div', { class: 'mistakes', role: 'group', 'aria-label': () => text('mistakes.groupOf', { name: part.name }) },
+    element('h3', {}, () => text('mistakes.heading')),
+    element('p', {}, () => text('mistakes.intro', { name: part.name })),
     element('ul', { class: 'mistake-list' }, ...mistakes.map((m) => mistakeItem(panel, m))),
-    element('p', { class: 'mistake-choice' }, element('label', { for: id }, 'Run beside it'), ' ', select),
+    element('p', { class: 'mistake-choice' }, element('label', { for: id }, () => text('mistakes.choice')), ' ', select),
     said);
   for (const mistake of mistakes) {
     const body = makeMistakeBody(panel, mistake);
@@ -76,19 +77,19 @@ function makeMistakePanel(part, mistakes) {
 // mistakeItem: a mistake named in its section's list, with what its code does wrong (in
 // panel.summaries, which Predict first may hold back) and a button that chooses it
 function mistakeItem(panel, mistake) {
-  const choose = element('button', { type: 'button' }, `Run ${mistake.name} beside it`);
+  const choose = element('button', { type: 'button' }, () => text('mistakes.run', { name: mistake.name }));
   choose.addEventListener('click', () => {
     panel.select.value = mistake.name;
     panel.select.dispatchEvent(new Event('change'));
   });
-  const summary = element('span', { class: 'mistake-summary' }, mistake.summary);
+  const summary = element('span', { class: 'mistake-summary' }, ofLanguage(mistake.summary));
   panel.summaries.set(mistake.name, summary);
   return element('li', {}, element('code', {}, mistake.name), ': ', summary, '. ', choose);
 }
 
 // aboutBlocks: what a mistake's comment says, its paragraphs as text and its code as code
 function aboutBlocks(mistake) {
-  return mistake.about.map((block, k) => (block.code !== undefined
+  return ofLanguage(mistake.about).map((block, k) => (block.code !== undefined
     ? element('pre', { class: 'mistake-code' }, element('code', {}, block.code))
     : element('p', {}, ...(k === 0 ? [element('strong', {}, mistake.name), ': '] : []), block.text)));
 }
@@ -101,11 +102,11 @@ function makeMistakeBody(panel, mistake) {
   const body = {
     mistake,
     steps: null,
-    right: output(`Output of ${part.name}, beside ${name}`),
-    wrong: output(`Output of ${part.name} with ${name}`),
+    right: output(() => text('mistakes.rightOutput', { reader: part.name, name })),
+    wrong: output(() => text('mistakes.wrongOutput', { reader: part.name, name })),
     differs: element('p', { class: 'mistake-differs', 'aria-live': 'polite' }),
     parting: element('p', { class: 'mistake-parting' }),
-    transcript: element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': 'Transcript with the mistake' }),
+    transcript: element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': () => text('mistakes.transcriptLabel') }),
     status: element('output', { class: 'mistake-status', id: `mistake-status-${name}` }),
     about: element('div', { class: 'mistake-about' }),
     summary: panel.summaries.get(name),
@@ -115,28 +116,29 @@ function makeMistakeBody(panel, mistake) {
   for (const p of mistake.parts)
     p.text.split('\n').forEach((text, k) => body.lines.set(p.line + k, { text, in: p.name }));
   const caseItems = mistake.cases.map((c, k) => {
-    const label = `${name}: the case where it ${k === 0 ? 'shows' : 'does not show'}`;
-    const button = element('button', { type: 'button' }, `Load the case where ${name} ${k === 0 ? 'shows' : 'does not show'}`);
+    const label = () => text(k === 0 ? 'mistakes.caseShows' : 'mistakes.caseHides', { name });
+    const button = element('button', { type: 'button' }, () => text(k === 0 ? 'mistakes.loadShows' : 'mistakes.loadHides', { name }));
     button.addEventListener('click', () => loadCase({ label, file: part.card.file, missing: Boolean(c.missing),
       bytes: c.missing ? null : utf8.encode(c.bytes), mistake: name }, panel.said));
     const look = element('span', { class: 'mistake-look' });
-    body.looks.push({ look, text: c.look });
+    body.looks.push({ look, says: c.look });
     return element('li', {}, look, ' ', button);
   });
-  body.source = sourceLines(mistake.text, `The source of ${name}`);
+  body.source = sourceLines(mistake.text, () => text('mistakes.sourceOf', { name }));
   const sources = element('div', { class: 'side-by-side mistake-sources' },
-    element('div', {}, element('h4', {}, `${part.name}, in src/main.cpp`), sourceLines(part.card.parts[0].text, `The source of ${part.name}`)),
-    element('div', {}, element('h4', {}, `With the mistake, in ${mistake.file}`), body.source));
+    element('div', {}, element('h4', {}, () => text('mistakes.readerSource', { name: part.name })),
+      sourceLines(part.card.parts[0].text, () => text('mistakes.sourceOf', { name: part.name }))),
+    element('div', {}, element('h4', {}, () => text('mistakes.mistakeSource', { file: mistake.file })), body.source));
   body.sources = sources;
   body.element = element('div', { class: 'mistake', hidden: '' },
     body.about,
     element('ul', { class: 'mistake-cases' }, ...caseItems),
     element('div', { class: 'side-by-side' },
-      element('div', {}, element('h4', {}, `What ${part.name} printed`), body.right),
-      element('div', {}, element('h4', {}, `What ${name} printed`), body.wrong)),
+      element('div', {}, element('h4', {}, () => text('mistakes.printed', { name: part.name })), body.right),
+      element('div', {}, element('h4', {}, () => text('mistakes.printed', { name })), body.wrong)),
     body.differs, body.parting,
-    element('h4', {}, `The whole transcript with ${name}`), body.transcript,
-    element('p', { class: 'status-line' }, element('label', { for: body.status.id }, 'Exit status with the mistake'), ' ', body.status),
+    element('h4', {}, () => text('mistakes.transcript', { name })), body.transcript,
+    element('p', { class: 'status-line' }, element('label', { for: body.status.id }, () => text('mistakes.status')), ' ', body.status),
     sources);
   body.view = makeStepView({ name: part.name, label: name, card: { file: part.card.file, parts: mistake.parts },
     output: body.wrong, source: sources }, { run: () => body.steps, lines: body.lines });
@@ -147,7 +149,7 @@ function makeMistakeBody(panel, mistake) {
 
 // sourceLines: a source's text, one element a line, in a block named label
 function sourceLines(text, label) {
-  const block = element('pre', { class: 'source', tabindex: '0', role: 'region', 'aria-label': label });
+  const block = element('pre', { class: 'source', lang: 'en', tabindex: '0', role: 'region', 'aria-label': label });
   fillSourceLines(block, text);
   return block;
 }
@@ -157,8 +159,11 @@ function fillSourceLines(block, text) {
   block.replaceChildren(...text.replace(/\n$/, '').split('\n').map((line) => element('span', { class: 'src-line' }, `${line}\n`)));
 }
 
-// The line that stands for what a mistake's comment says is wrong, while Predict first holds it back
-const HELD_ABOUT = '// The mistake: hidden while you predict.';
+// heldAbout: the line that stands for what a mistake's comment says is wrong, while Predict
+// first holds it back
+function heldAbout() {
+  return text('mistakes.heldAbout');
+}
 
 // aboutLines: where what a mistake's comment says is wrong stands in its lines: from its line
 // "// The mistake: " to the line before "// Headers: "; null when they hold no such comment
@@ -169,10 +174,10 @@ function aboutLines(lines) {
 }
 
 // withoutAbout: a mistake's text with what its comment says is wrong as one line that says it is hidden
-function withoutAbout(text) {
-  const lines = text.split('\n');
+function withoutAbout(source) {
+  const lines = source.split('\n');
   const about = aboutLines(lines);
-  return about ? [...lines.slice(0, about.from), HELD_ABOUT, ...lines.slice(about.to)].join('\n') : text;
+  return about ? [...lines.slice(0, about.from), heldAbout(), ...lines.slice(about.to)].join('\n') : source;
 }
 
 // partsWithoutAbout: a mistake's parts with what its comment says is wrong left out of its first
@@ -183,7 +188,7 @@ function partsWithoutAbout(parts) {
   const about = aboutLines(lines);
   if (!about)
     return parts;
-  return [{ ...first, text: [...lines.slice(0, about.from), HELD_ABOUT].join('\n') },
+  return [{ ...first, text: [...lines.slice(0, about.from), heldAbout()].join('\n') },
     { ...first, line: first.line + about.to, text: lines.slice(about.to).join('\n') }, ...rest];
 }
 
@@ -280,13 +285,13 @@ function showMistakeRun(panel, body) {
   const right = partOfRun(shownRun(), reader);
   const wrong = partOfRun(result, reader);
   fill(body.right, held.own && right.length > 0 ? heldChunks(reader) : right);
-  const heldRun = heldChunks(body.mistake.name, `Show the output of ${body.mistake.name}`);
+  const heldRun = heldChunks(body.mistake.name, text('predict.showOutputOf', { name: body.mistake.name }));
   fill(body.wrong, held.its && wrong.length > 0 ? heldRun : wrong);
   fill(body.transcript, held.its ? heldRun : chunksOf(result));
   body.status.textContent = held.its || result.status === null ? '' : String(result.status);
   body.parting.textContent = '';
   if (held.own || held.its) {
-    body.differs.textContent = `What differs stays hidden while you predict the reads of ${reader} and of ${body.mistake.name}.`;
+    body.differs.textContent = text('mistakes.differsHeld', { reader, name: body.mistake.name });
     return;
   }
   const rightLines = [...body.right.querySelectorAll('.line')];
@@ -300,9 +305,9 @@ function showMistakeRun(panel, body) {
       differ.push(k + 1);
   }
   body.differs.textContent = rightLines.length === 0 && wrongLines.length === 0
-    ? `Neither run reached ${reader}: the run ended before main called it.`
-    : differ.length === 0 ? `On these files the two parts are the same: ${body.mistake.name} does not show.`
-    : `${differ.length === 1 ? 'Line' : 'Lines'} ${names(differ.map(String))} of the two parts differ, marked with a bar.`;
+    ? text('mistakes.unreached', { reader })
+    : differ.length === 0 ? text('mistakes.same', { name: body.mistake.name })
+    : text('mistakes.differ', { lines: names(differ.map(String)), count: differ.length });
   showParting(panel, body);
 }
 
@@ -312,11 +317,11 @@ function showAbout(body, held) {
   if (body.aboutHeld === held)
     return;
   body.aboutHeld = held;
-  body.about.replaceChildren(...(held ? [element('p', {}, element('strong', {}, body.mistake.name),
-    ': what it does wrong stays hidden while you predict.')] : aboutBlocks(body.mistake)));
-  body.summary.textContent = held ? 'what it does wrong stays hidden while you predict' : body.mistake.summary;
-  for (const { look, text } of body.looks)
-    look.textContent = held ? '' : text;
+  body.about.replaceChildren(...(held ? [element('p', {}, ...phrase('mistakes.aboutHeld',
+    { name: element('strong', {}, body.mistake.name) }))] : aboutBlocks(body.mistake)));
+  body.summary.textContent = held ? text('mistakes.summaryHeld') : ofLanguage(body.mistake.summary);
+  for (const { look, says } of body.looks)
+    look.textContent = held ? '' : ofLanguage(says);
   fillSourceLines(body.source, held ? withoutAbout(body.mistake.text) : body.mistake.text);
   markSourceLines(body.sources);
   showSourceParts(body.view, held ? partsWithoutAbout(body.mistake.parts) : body.mistake.parts);
@@ -330,6 +335,20 @@ function showHeldMistakes() {
     const held = body && heldOf(panel, body);
     if (body && (!body.held || held.own !== body.held.own || held.its !== body.held.its))
       showMistakeRun(panel, body);
+  }
+}
+
+// sayMistakesAgain: the mistakes' summaries, and each chosen one as it stands, in the page's new
+// language
+function sayMistakesAgain() {
+  for (const panel of mistakePanels) {
+    for (const [name, summary] of panel.summaries)
+      summary.textContent = ofLanguage(DATA.mistakes.find((m) => m.name === name).summary);
+    const body = chosenBody(panel);
+    if (body) {
+      body.aboutHeld = null;
+      showMistakeRun(panel, body);
+    }
   }
 }
 
@@ -353,34 +372,33 @@ function showParting(panel, body) {
   const wrong = parsedSteps(panel.part.name, body.steps);
   const k = partingOf(right, wrong);
   if (k < 0) {
-    body.parting.textContent = `The reads are the same, read by read (${right.length} each): the two differ only in what they ` +
-      'make of them.';
+    body.parting.textContent = text('mistakes.sameReads', { count: String(right.length) });
     return;
   }
-  const open = element('button', { type: 'button' }, 'Step through both from there');
+  const open = element('button', { type: 'button' }, text('mistakes.stepBoth'));
   open.addEventListener('click', () => {
     openSteps(stepViewOf(panel.part.name), k);
     openSteps(body.view, k);
   });
-  body.parting.append(`They part at read ${k + 1}: the reader makes ${counted(right.length, 'read')}, ` +
-    `the mistake ${counted(wrong.length, 'read')}. `, open);
+  body.parting.append(text('mistakes.parting', { k: String(k + 1), reader: counted(right.length, 'words.reads'),
+    mistake: counted(wrong.length, 'words.reads') }), ' ', open);
 }
 
 // mistakeProblem: what is wrong with the mistake's name in a link, '' when it is one
 function mistakeProblem(value) {
   return DATA.mistakes.some((m) => m.name === value) ? '' :
-    `“${value.length > 40 ? `${value.slice(0, 40)}…` : value}” is not the name of one of the mistakes ` +
-    `(${DATA.mistakes.map((m) => m.name).join(', ') || 'this page has none'})`;
+    text(DATA.mistakes.length > 0 ? 'mistakes.unknown' : 'mistakes.unknownNone',
+      { value: value.length > 40 ? `${value.slice(0, 40)}…` : value, names: DATA.mistakes.map((m) => m.name).join(', ') });
 }
 
 // chooseMistake: the mistake that a link names chosen in its reader's section, and none in the
-// others; what that did, in words
+// others; the function that says what that did, in words
 function chooseMistake(name) {
   for (const panel of mistakePanels) {
     panel.select.value = panel.bodies.has(name) ? name : '';
     showChoice(panel);
   }
-  return `${name} runs beside ${DATA.mistakes.find((m) => m.name === name).reader}.`;
+  return () => text('mistakes.chosen', { name, reader: DATA.mistakes.find((m) => m.name === name).reader });
 }
 
 // choiceState: the mistake chosen, as a link may change it, and how to put it back

@@ -3,10 +3,11 @@
 // of where there is one
 
 import { element } from './dom.js';
-import { text } from './text.js';
+import { onLanguage, text } from './text.js';
 
-// The notices on screen: the element each stands in, and what it speaks of ('files': the
-// files on screen; 'paste': the text of the Paste a link field)
+// The notices on screen: the element each stands in, what it speaks of ('files': the files on
+// screen; 'paste': the text of the Paste a link field), the function that gives its words, and
+// what its Undo calls (or null)
 const notices = [];
 
 // noticePlace: a new place for notices, announced when its text changes
@@ -14,18 +15,27 @@ export function noticePlace(tag = 'p') {
   return element(tag, { class: 'notice', role: 'status', 'aria-live': 'polite' });
 }
 
-// say: words in place, speaking of about, with an Undo button that calls undo (when given);
-// what place said before goes
+// say: the words that words() gives (a text, or texts and nodes) in place, speaking of about,
+// with an Undo button that calls undo (when given); what place said before goes.  words() is
+// called again when the language changes, so that the notice is said in the new one.
 export function say(place, words, about = 'files', undo = null) {
   forgetAt(place);
-  place.append(words);
-  if (undo) {
-    const button = element('button', { type: 'button' }, text('notices.undo'));
-    button.addEventListener('click', undo);
-    place.append(' ', button);
-  }
-  notices.push({ place, about });
+  const notice = { place, about, words, undo };
+  notices.push(notice);
+  put(notice);
 }
+
+// put: a notice's words, and its Undo, in its place
+function put(notice) {
+  notice.place.replaceChildren(...[].concat(notice.words()));
+  if (notice.undo) {
+    const button = element('button', { type: 'button' }, text('notices.undo'));
+    button.addEventListener('click', notice.undo);
+    notice.place.append(' ', button);
+  }
+}
+
+onLanguage(() => notices.forEach(put));
 
 // forget: every notice that speaks of about, with its Undo
 export function forget(about) {

@@ -3,6 +3,7 @@
 // the meaning of its messages and its rules, and its source; and the links to them at the top
 
 import { $, element } from './dom.js';
+import { text } from './text.js';
 
 // The sections, main's first, made by the page's start
 export const parts = [];
@@ -11,18 +12,18 @@ export const parts = [];
 // with its places for the file, the output and the source, and a link to it at the top
 export function makePart(card) {
   const id = `part-${card.name}`;
-  const output = element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': `Output of ${card.name}` });
+  const output = element('pre', { class: 'output', role: 'region', tabindex: '0', 'aria-label': () => text('parts.output', { name: card.name }) });
   const unreached = element('p', { class: 'unreached' });
-  const meanings = element('ul', { class: 'meanings', 'aria-label': `What the messages of ${card.name} mean` });
+  const meanings = element('ul', { class: 'meanings', 'aria-label': () => text('parts.meanings', { name: card.name }) });
   const ending = element('p', { class: 'ending' });
   const rules = element('div', { class: 'rules' });
   const file = element('div', { class: 'file-place' });
   const source = element('div', { class: 'card' });
   const section = element('section', { id, class: card.file ? 'part' : 'part main-part', 'aria-label': card.name, tabindex: '-1' },
-    element('h2', {}, card.name, element('small', {}, card.file ? ` reads ${card.file}` : ' writes the banner and the closing text')),
+    element('h2', {}, card.name, element('small', {}, ' ', card.file ? () => text('parts.reads', { file: card.file }) : () => text('parts.writes'))),
     element('div', { class: 'part-body' }, file,
       element('div', { class: 'result' },
-        element('h3', {}, card.file ? 'What it printed' : 'What main itself printed'), output, unreached, meanings, ending, rules)),
+        element('h3', {}, () => text(card.file ? 'parts.printed' : 'parts.mainPrinted')), output, unreached, meanings, ending, rules)),
     source);
   $('parts').append(section);
   const link = element('a', { href: `#${id}` }, card.name);

@@ -21,7 +21,9 @@ import {
   addAboveRead, addBesideOpener, fileLength, focusView, hookInto, isOpen, lampOf, markView, noticeOf, openSteps,
   placeMark, reached, readsInRun, runFiles, shownStep, stepTo, stepViewOf, viewName,
 } from './stepview.js';
+import { onLanguage, text } from './text.js';
 import { holdPartsBy, show, shownRun } from './transcript.js';
+import { names } from './words.js';
 
 // The state bits a guess sets; good is set exactly when none of them is
 const GUESS_BITS = ['eof', 'fail', 'bad'];
@@ -53,6 +55,7 @@ export function makePredictions() {
   for (const [view, p] of predictions)
     if (!p.owner)
       addLinkState(() => predictionState(view));
+  onLanguage(() => [...predictions.keys()].forEach(showScore));  // the rest is the step views'
 }
 
 // predictionState: a section's Predict first as a link may change it (its switch, guesses and
@@ -93,11 +96,11 @@ export function makePrediction(view, owner = null) {
     reader: name, on: false, guesses: new Map(), files: null, opening: null, revealed: false, followers: [], owner,
     box: owner ? null : element('input', { type: 'checkbox', id: `${id}-on` }),
     output: element('button', { type: 'button', class: 'predict-output', hidden: '' },
-      owner ? `Show the output of ${name}` : 'Show the output'),
+      owner ? () => text('predict.showOutputOf', { name }) : () => text('predict.showOutput')),
     panel: element('div', { class: 'predict', hidden: '' }),
     ask: element('p', { class: 'predict-ask', 'aria-live': 'polite' }),
     field: element('input', { type: 'number', id: `${id}-at`, min: '0', class: 'predict-at', autocomplete: 'off' }),
-    reveal: element('button', { type: 'button', disabled: '' }, 'Show the read'),
+    reveal: element('button', { type: 'button', disabled: '' }, () => text('predict.showRead')),
     score: element('p', { class: 'predict-score', 'aria-live': 'polite' }),
     bar: element('span', { class: 'guess-cursor', 'aria-hidden': 'true' }),
   };
@@ -105,11 +108,11 @@ export function makePrediction(view, owner = null) {
   if (owner)
     predictionOf(owner).followers.push(view);
   else
-    addBesideOpener(view, ' ', element('label', { class: 'switch predict-switch', for: p.box.id }, p.box, ' Predict first'));
+    addBesideOpener(view, ' ', element('label', { class: 'switch predict-switch', for: p.box.id }, p.box, ' ', () => text('predict.switch')));
   addBesideOpener(view, ' ', p.output);
   p.panel.append(p.ask,
-    element('p', { class: 'predict-guess' }, element('label', { for: p.field.id }, 'Your guess of the position'), ' ', p.field,
-      ' ', p.reveal, element('span', { class: 'predict-keys' }, ' Enter in the field shows the read; Enter again goes to the next.')),
+    element('p', { class: 'predict-guess' }, element('label', { for: p.field.id }, () => text('predict.guessLabel')), ' ', p.field,
+      ' ', p.reveal, element('span', { class: 'predict-keys' }, ' ', () => text('predict.keys'))),
     p.score);
   addAboveRead(view, p.panel);
   showScore(view);
@@ -162,7 +165,7 @@ function setPredicting(view, on) {
 // predictFrom: a link's predict=READER: that section predicts, its score starts again, and its
 // step view opens at read k (from 0; the reads before it shown as past, not scored) as soon as
 // the run's steps are there (a mistake's view at its first read, once its run is there); what
-// that did, in words
+// that did, as a function that says it in words
 export function predictFrom(reader, k) {
   const view = stepViewOf(reader);
   for (const v of [view, ...predictionOf(view).followers]) {
@@ -170,8 +173,7 @@ export function predictFrom(reader, k) {
     predictionOf(v).opening = v === view ? k : 0;
   }
   setPredicting(view, true);
-  return k === 0 ? `${reader} is in Predict first, its step view at the first read.` :
-    `${reader} is in Predict first, its step view at read ${k + 1}, the reads before it shown, not scored.`;
+  return () => (k === 0 ? text('predict.linkedFirst', { reader }) : text('predict.linkedAt', { reader, k: String(k + 1) }));
 }
 
 // openingAt: the read (from 0) that a link opens a view in Predict first at once the run's steps
@@ -239,8 +241,8 @@ export function heldBack(name, onFiles) {
 
 // heldChunks: what stands in the place of a part that is held back: one line that says so, and
 // which button shows it
-export function heldChunks(name, button = 'Show the output') {
-  return [{ err: false, held: true, text: `${name}: hidden while you predict its reads, until its last read or ${button}.\n` }];
+export function heldChunks(name, button = text('predict.showOutput')) {
+  return [{ err: false, held: true, text: `${text('predict.held', { name, button })}\n` }];
 }
 
 // showHeld: what Predict first holds back, as each view now says: the transcript and the
@@ -275,8 +277,7 @@ function startAt(view) {
     p.guesses.set(r, { at: null, bits: null, shown: true, past: true });
   openSteps(view, k, !p.owner);
   if (k !== asked)
-    say(noticeOf(view), `The link asks to start at read ${asked + 1}, which this run does not reach, ` +
-      'so the reads start at read 1.');
+    say(noticeOf(view), () => text('predict.notReached', { k: String(asked + 1) }));
 }
 
 // guessOf: the guess for read k, made empty when there is none yet
@@ -345,8 +346,7 @@ function enterInField(view) {
     return;
   else if (guess.at === null || guess.bits === null)
     predictionOf(view).ask.textContent = guess.at === null ?
-      `Not yet: type the position first, 0 to ${fileLength(view)}, or click a byte or the end mark.` :
-      'Not yet: light the lamps of its state after the read first (Tab to them, Space lights one), then Enter.';
+      text('predict.notYetPosition', { length: String(fileLength(view)) }) : text('predict.notYetState');
   else
     showRead(view, true);
 }
@@ -390,7 +390,7 @@ function showPrediction(view, step) {
   p.ask.textContent = '';
   p.bar.classList.remove('right', 'wrong');
   if (guess.past) {
-    p.ask.textContent = 'This read comes before the one the link starts at: it is shown as it went, and not scored.';
+    p.ask.textContent = text('predict.past');
     return;
   }
   if (!guess.shown) {
@@ -400,15 +400,15 @@ function showPrediction(view, step) {
   }
   p.bar.classList.add(guess.position ? 'right' : 'wrong');
   STATE_BITS.forEach((bit) => lampOf(view, bit).classList.add(bitOf(guess.bits, bit) === step[bit] ? 'guess-right' : 'guess-wrong'));
-  p.ask.append(verdict(guess.position, guess.position ? `Position right: byte ${step.to}.` :
-    `Position wrong: you said byte ${guess.at}; the stream stands at byte ${step.to}.`), ' ',
-  verdict(guess.state, guess.state ? `State right: ${bitsWords(step)}.` :
-    `State wrong: you said ${bitsWords(guess.bits)}; it is ${bitsWords(step)}.`));
+  p.ask.append(verdict(guess.position, guess.position ? text('predict.positionRight', { at: String(step.to) }) :
+    text('predict.positionWrong', { guess: String(guess.at), at: String(step.to) })), ' ',
+  verdict(guess.state, guess.state ? text('predict.stateRight', { bits: bitsWords(step) }) :
+    text('predict.stateWrong', { guess: bitsWords(guess.bits), bits: bitsWords(step) })));
 }
 
 // verdict: a sentence marked right or wrong
-function verdict(right, text) {
-  return element('span', { class: right ? 'verdict right' : 'verdict wrong' }, text);
+function verdict(right, sentence) {
+  return element('span', { class: right ? 'verdict right' : 'verdict wrong' }, sentence);
 }
 
 // bitOf: one state bit of a guess; good when none of the others is set
@@ -419,23 +419,21 @@ function bitOf(bits, bit) {
 // bitsWords: the bits set, in words: "good", "eof", "eof and fail"
 function bitsWords(bits) {
   const on = GUESS_BITS.filter((b) => bits[b]);
-  return on.length === 0 ? 'good' : on.join(' and ');
+  return on.length === 0 ? 'good' : names(on);
 }
 
 // askFor: what the learner is asked for the read on screen, and what they have said so far
 function askFor(view, guess) {
+  const length = String(fileLength(view));
   const where = guess.at === null ? null :
-    guess.at === fileLength(view) ? 'at the end of the file' : `before byte ${guess.at}`;
+    guess.at === fileLength(view) ? text('predict.atEnd') : text('predict.beforeByte', { at: String(guess.at) });
   if (where === null && guess.bits === null)
-    return 'Before you see it: where will the stream stand after this read? Click the byte it will stand before ' +
-      `(or the end mark after the last byte), or type its position, 0 to ${fileLength(view)}; then light the lamps ` +
-      'of its state after the read, and Show the read.';
+    return text('predict.ask', { length });
   if (where === null)
-    return `Your guess: ${bitsWords(guess.bits)}. Now mark where the stream will stand: click a byte or the end mark, ` +
-      `or type its position, 0 to ${fileLength(view)}.`;
+    return text('predict.askPosition', { bits: bitsWords(guess.bits), length });
   if (guess.bits === null)
-    return `Your guess: the stream stands ${where}. Now light the lamps of its state after the read (good, or the bits it sets).`;
-  return `Your guess: the stream stands ${where}, ${bitsWords(guess.bits)}. Show the read when you are ready.`;
+    return text('predict.askState', { where });
+  return text('predict.askShow', { where, bits: bitsWords(guess.bits) });
 }
 
 // showScore: the score of the reads shown so far
@@ -443,8 +441,8 @@ function showScore(view) {
   const p = predictionOf(view);
   const shown = [...p.guesses.values()].filter((g) => g.shown && !g.past);
   const n = shown.length;
-  p.score.textContent = `Score: position right ${shown.filter((g) => g.position).length} of ${n}, ` +
-    `state right ${shown.filter((g) => g.state).length} of ${n}`;
+  p.score.textContent = text('predict.score', { positions: String(shown.filter((g) => g.position).length),
+    states: String(shown.filter((g) => g.state).length), n: String(n) });
 }
 
 // removeBar: the guess's bar off the screen, the text it split joined again

@@ -11,6 +11,7 @@ import { isPredicting, openingAt, predictFrom, predicting } from './predict.js';
 import {
   followViews, noticeOf, onScreen, openSteps, placeOf, putPlace, reached, readerOf, readsInRun, stepViewOf,
 } from './stepview.js';
+import { text } from './text.js';
 
 // The step views in the order they were last moved (opened or stepped), the latest last
 const moves = [];
@@ -26,7 +27,7 @@ export function makeReadLinks() {
   addLinkExtra('predict', { check: readerProblem, open: predictAt, now: () => linkPlace().predict });
   addLinkExtra('view', { check: readerProblem, open: viewFrom, now: () => linkPlace().view });
   addLinkExtra('read', {
-    check: readProblem, lacks: readLacks, open: () => '', now: () => linkPlace().read,
+    check: readProblem, lacks: readLacks, open: () => null, now: () => linkPlace().read,
   });
   for (const file of files)
     addLinkState(() => viewState(stepViewOf(file.reader)));
@@ -36,19 +37,19 @@ export function makeReadLinks() {
 // readerProblem: what is wrong with a reader's name in a link, '' when it is one
 function readerProblem(value) {
   return files.some((f) => f.reader === value) ? '' :
-    `“${cut(value)}” is not the name of one of the five readers (${files.map((f) => f.reader).join(', ')})`;
+    text('readlinks.unknownReader', { value: cut(value), readers: files.map((f) => f.reader).join(', ') });
 }
 
 // readProblem: what is wrong with read=K, '' when K is a read's number, 1 or more
 function readProblem(value) {
-  return /^[0-9]+$/.test(value) && Number(value) >= 1 ? '' : `“${cut(value)}” is not a whole number of 1 or more`;
+  return /^[0-9]+$/.test(value) && Number(value) >= 1 ? '' : text('readlinks.notWhole', { value: cut(value) });
 }
 
 // readLacks: what is wrong with read= beside the other names of a link: it needs view= or
 // predict=, whose step view it opens at
 function readLacks(extras) {
   return extras.has('view') || extras.has('predict') ? '' :
-    'it names the read that a step view opens at, and no view= or predict= opens one';
+    text('readlinks.noView');
 }
 
 // readIn: the read, from 0, that the read= of a link's extras names (0 without one)
@@ -118,7 +119,7 @@ function pendingRead(view) {
 }
 
 // predictAt: a link's predict=READER: that section in Predict first, its view opening at the
-// link's read=, or the first; in words
+// link's read=, or the first; the function that says that in words
 function predictAt(reader, extras) {
   const said = predictFrom(reader, readIn(extras));
   moved(stepViewOf(reader));
@@ -126,15 +127,16 @@ function predictAt(reader, extras) {
 }
 
 // viewFrom: a link's view=READER: that reader's step view opens at the link's read=, or the
-// first, once the run's steps are there (with predict=, read= is that section's); in words
+// first, once the run's steps are there (with predict=, read= is that section's); the function
+// that says that in words (null: nothing to say)
 function viewFrom(reader, extras) {
   const view = stepViewOf(reader);
   if (extras.get('predict') === reader)
-    return '';
+    return null;
   const k = extras.has('predict') ? 0 : readIn(extras);
   linked.set(view, k);
   moved(view);
-  return `${reader}'s step view opens at read ${k + 1}.`;
+  return () => text('readlinks.opens', { reader, k: String(k + 1) });
 }
 
 // openLinked: a run's steps are in a view: a step view that a link opens opens, at the read it
@@ -147,6 +149,6 @@ function openLinked(view) {
   linked.delete(view);
   openSteps(view, Math.min(asked, Math.max(n - 1, 0)));
   if (asked >= n)
-    say(noticeOf(view), `The link asks for read ${asked + 1}, but ${readerOf(view)} made ` +
-      `${n === 1 ? '1 read' : `${n} reads`} in this run, so this is ${n === 0 ? 'where it stands' : `read ${n}, the last`}.`);
+    say(noticeOf(view), () => text(n === 0 ? 'readlinks.beyondNone' : 'readlinks.beyond',
+      { k: String(asked + 1), reader: readerOf(view), n: String(n), count: n }));
 }

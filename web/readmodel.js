@@ -7,12 +7,14 @@
 // under node (tests/readmodel_test.js).
 
 import { decoder, fromBase64 } from './bytes.js';
+import { text } from './text.js';
 import { counted, names } from './words.js';
 
 export const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
 const WHITESPACE_BYTES = [32, 9, 10, 11, 12, 13];
-const BYTE_NAMES = { 32: ['blank', 'blanks'], 9: ['tab', 'tabs'], 10: ['line end', 'line ends'],
-  11: ['vertical tab', 'vertical tabs'], 12: ['form feed', 'form feeds'], 13: ['CR', 'CRs'] };
+// Each whitespace byte's entry of the catalogue, a count of such bytes in words
+const BYTE_NAMES = { 32: 'readmodel.blanks', 9: 'readmodel.tabs', 10: 'readmodel.lineEnds',
+  11: 'readmodel.verticalTabs', 12: 'readmodel.formFeeds', 13: 'readmodel.crs' };
 
 // stepsOfRun: the steps of a run (what runOnce gave, recording) as the views read them: its steps
 // file, its files, its reads parsed reader by reader when first needed (parsedSteps), and the
@@ -60,12 +62,12 @@ function readAt(line, lines) {
 // readOn: the read expression on a line, as readAt gives it
 function readOn(line, lines) {
   const source = lines.get(line);
-  const text = source ? source.text : '';
-  const shift = /(\w+)\s*>>\s*(\w+)((?:\[\w+\])*)/.exec(text);
-  const getline = /getline\(\s*(\w+)\s*,\s*(\w+)\s*\)/.exec(text);
+  const code = source ? source.text : '';
+  const shift = /(\w+)\s*>>\s*(\w+)((?:\[\w+\])*)/.exec(code);
+  const getline = /getline\(\s*(\w+)\s*,\s*(\w+)\s*\)/.exec(code);
   const found = shift || getline;
   if (!found)
-    return { text: `line ${line}`, stream: 'in', target: '?', subscripts: 0, in: source ? source.in : '' };
+    return { text: text('readmodel.lineOf', { line: String(line) }), stream: 'in', target: '?', subscripts: 0, in: source ? source.in : '' };
   return { text: found[0].replace(/^std::/, ''), stream: found[1], target: found[2] + (shift ? found[3] : ''),
     name: found[2], subscripts: shift ? (found[3].match(/\[/g) || []).length : 0, in: source.in };
 }
@@ -277,12 +279,12 @@ function handedWords(reader, handedBack) {
   if (handedBack.length === 0)
     return '';
   const said = handedBack.map((count) => {
-    const changed = count.read === null || count.read === count.value ? '' :
-      ` (it read ${count.read} into ${count.name}, and ${count.value < count.read ? 'lowered' : 'raised'} it after its reads)`;
-    return `${count.name} = ${count.value}${changed}`;
+    const values = { name: count.name, value: String(count.value), read: String(count.read) };
+    if (count.read === null || count.read === count.value)
+      return `${count.name} = ${count.value}`;
+    return text(count.value < count.read ? 'readmodel.handedLowered' : 'readmodel.handedRaised', values);
   });
-  return `After its last read, ${reader} hands back ${names(said)}, as the output prints ` +
-    `${handedBack.length === 1 ? 'it' : 'them'}.`;
+  return text('readmodel.handed', { reader, counts: names(said), count: handedBack.length });
 }
 
 // streamOf: the string stream of the latest read from one, up to read k: the text it holds cut
@@ -302,8 +304,7 @@ function streamOf(reads, k) {
 function messagesOf(reads, errors) {
   if (errors.length === 0)
     return null;
-  const where = reads.length === 0 ? 'Before any read, the reader wrote on standard error:' :
-    `After read ${reads.length}, its last, the reader wrote on standard error:`;
+  const where = reads.length === 0 ? text('readmodel.messagesBefore') : text('readmodel.messagesAfter', { k: String(reads.length) });
   return { where, lines: errors };
 }
 
@@ -331,8 +332,8 @@ export function readShown(model, k, { held = null, hides = () => false } = {}) {
   const handedBack = handedWithin(reads, places, model.handedBack);
   const messages = held === null ? messagesOf(reads, model.errors) : null;
   if (n === 0)
-    return { index: -1, count: 'read 0 of 0', last: -1, known, places, handedBack, messages, hidden: false,
-      says: ['This reader made no read in this run.'], position: null, bits: null, parts: null, upTo: -1, now: null,
+    return { index: -1, count: text('readmodel.countNone'), last: -1, known, places, handedBack, messages, hidden: false,
+      says: [text('readmodel.noRead')], position: null, bits: null, parts: null, upTo: -1, now: null,
       stored: new Map(), stream: null, handed: '', messagesNow: true };
   const last = held === null ? n - 1 : Math.min(held, n - 1);
   k = Math.max(0, Math.min(k, last));
@@ -341,7 +342,7 @@ export function readShown(model, k, { held = null, hides = () => false } = {}) {
   const upTo = hidden ? k - 1 : k;
   return {
     index: k, step, line: step.line, last, known, places, handedBack, messages, hidden, upTo,
-    count: held === null ? `read ${k + 1} of ${n}` : `read ${k + 1}`,
+    count: held === null ? text('readmodel.countOf', { k: String(k + 1), n: String(n) }) : text('readmodel.countHeld', { k: String(k + 1) }),
     says: hidden ? [askedOf(step)] : saidOf(model, step),
     position: hidden ? null : step.to,
     bits: hidden ? null : Object.fromEntries(STATE_BITS.map((bit) => [bit, step[bit]])),
@@ -357,39 +358,49 @@ export function readShown(model, k, { held = null, hides = () => false } = {}) {
 // saidOf: the read in words, a list of text and quotes of bytes ({ quote: bytes }): what it is,
 // what it skipped and stored, and the stream's state
 function saidOf(model, step) {
-  const where = step.stream === 'file' ? 'the file' : `the string stream ${step.expr.stream}`;
-  const said = [`Line ${step.line}: ${step.expr.text}, on ${where}, from byte ${step.from} to ${step.to}.`];
+  const at = { line: String(step.line), read: step.expr.text, stream: step.expr.stream, from: String(step.from), to: String(step.to) };
+  const said = [[text(step.stream === 'file' ? 'readmodel.readOnFile' : 'readmodel.readOnString', at)]];
   const [[skipFrom, skipTo]] = step.parts.skipped;
   const [[takeFrom, takeTo]] = step.parts.taken;
-  const shown = typeof step.value === 'number' ? String(step.value) : { quote: step.value };
+  const value = typeof step.value === 'number' ? String(step.value) : { quote: step.value };
+  const name = step.expr.name;
+  const target = `${step.expr.target.replace(/\[\w+\]/g, '')}${slotName(step.slot)}`;
+  const bytes = counted(takeTo - takeFrom, 'words.bytes');
   if (step.read === 'getline') {
     if (step.fail)
-      said.push(` No byte was left: it stored an empty line, ${step.expr.name} is “”.`);
+      said.push([text('readmodel.getlineEmpty', { name })]);
     else if (skipTo > skipFrom)
-      said.push(' It stored the line, ', shown, ` (${counted(takeTo - takeFrom, 'byte')}), and took its line end without storing it.`);
+      said.push(sentence('readmodel.getlineLine', { value, bytes }));
     else
-      said.push(' It stored ', shown, ` (${counted(takeTo - takeFrom, 'byte')}) and met the end of the file before any line end.`);
+      said.push(sentence('readmodel.getlineEnd', { value, bytes }));
     if (step.dropsCR)
-      said.push(' Then readLine drops the CR before the line end: ', `${step.expr.name} holds `, { quote: step.held },
-        ` (${counted(step.held.length, 'byte')}) from here on.`);
+      said.push(sentence('readmodel.dropsCR', { name, held: { quote: step.held }, bytes: counted(step.held.length, 'words.bytes') }));
   } else {
     if (skipTo > skipFrom)
-      said.push(` It skipped ${whitespaceIn(model.bytes.subarray(skipFrom, skipTo))}.`);
+      said.push([text('readmodel.skipped', { whitespace: whitespaceIn(model.bytes.subarray(skipFrom, skipTo)) })]);
     if (!step.fail)
-      said.push(' It stored ', shown, ` in ${step.expr.target.replace(/\[\w+\]/g, '')}${slotName(step.slot)}.`);
+      said.push(sentence('readmodel.stored', { value, target }));
     else if (typeof step.value === 'number')
-      said.push(` It found no number: it stored ${shown} and failed.`);
+      said.push([text('readmodel.noNumber', { value })]);
     else
-      said.push(` It found no word: it stored nothing, ${step.expr.name}${slotName(step.slot)} keeps what it held, and the read failed.`);
+      said.push([text('readmodel.noWord', { target: `${name}${slotName(step.slot)}` })]);
   }
-  said.push(` After it: ${stateWords(step)}${changesOf(model.reads, step)}`);
-  return said;
+  said.push([stateWords(step)], [changesOf(model.reads, step)]);
+  return said.filter((pieces) => pieces[0] !== '').flatMap((pieces, i) => (i === 0 ? pieces : [' ', ...pieces]));
+}
+
+// sentence: the entry key as text and quotes of bytes: a value that is a quote ({ quote: bytes })
+// stands in the sentence as that quote, any other as text(key, values) would write it
+function sentence(key, values) {
+  const quotes = Object.keys(values).filter((name) => typeof values[name] === 'object');
+  const marked = { ...values, ...Object.fromEntries(quotes.map((name) => [name, `\u0000${name}\u0000`])) };
+  return text(key, marked).split('\u0000').map((piece, i) => (i % 2 === 1 ? values[piece] : piece)).filter((piece) => piece !== '');
 }
 
 // askedOf: a read whose outcome is hidden, in words: what it is, and the question
 function askedOf(step) {
-  const where = step.stream === 'file' ? 'the file' : `the string stream ${step.expr.stream}`;
-  return `Line ${step.line}: ${step.expr.text}, on ${where}. What will it do?`;
+  return text(step.stream === 'file' ? 'readmodel.askedOnFile' : 'readmodel.askedOnString',
+    { line: String(step.line), read: step.expr.text, stream: step.expr.stream });
 }
 
 // slotName: an entry's or a cell's subscripts, such as [1][2]
@@ -404,22 +415,21 @@ function whitespaceIn(bytes) {
   const counts = new Map();
   for (const b of bytes)
     counts.set(b, (counts.get(b) || 0) + 1);
-  const said = [...counts].map(([b, n]) => (n === 1 ? `a ${BYTE_NAMES[b][0]}` : `${n} ${BYTE_NAMES[b][1]}`));
-  return said.length < 2 ? said.join('') : `${said.slice(0, -1).join(', ')} and ${said[said.length - 1]}`;
+  return names([...counts].map(([b, n]) => counted(n, BYTE_NAMES[b])));
 }
 
 // stateWords: the state bits after a read, in words
 function stateWords(step) {
   const on = STATE_BITS.filter((bit) => bit !== 'good' && step[bit]);
   if (on.length === 0)
-    return 'the stream is good.';
+    return text('readmodel.afterGood');
   if (!step.fail && !step.bad)
-    return 'eof is set, fail is not: the stream still tests true, and its next read will fail.';
-  return `${on.join(' and ')} ${on.length === 1 ? 'is' : 'are'} set: the stream tests false.`;
+    return text('readmodel.afterEof');
+  return text('readmodel.afterFailed', { bits: names(on), count: on.length });
 }
 
 // changesOf: the state bits this read turned on, against the read before it on the same stream
-// (a string stream's reads since the file's latest line)
+// (a string stream's reads since the file's latest line); '' when it turned none on
 function changesOf(reads, step) {
   let before = null;
   for (let r = step.index - 1; r >= 0 && !before; --r) {
@@ -430,7 +440,7 @@ function changesOf(reads, step) {
       break;
   }
   const turned = STATE_BITS.filter((bit) => bit !== 'good' && step[bit] && !(before ? before[bit] : false));
-  return turned.length === 0 ? '' : ` This read turned ${turned.join(' and ')} on.`;
+  return turned.length === 0 ? '' : text('readmodel.turned', { bits: names(turned) });
 }
 
 // partingOf: the first read (from 0) where two runs' reads of a reader part (what each read took,

@@ -8,25 +8,26 @@ import { element } from './dom.js';
 import { files } from './files.js';
 import { noticePlace } from './notices.js';
 import { parts } from './parts.js';
+import { text } from './text.js';
 
-// The rules: which readers each holds for (by what build.js found of them), what it says, the
-// case made from the reader's sample that shows it, and whether a file's bytes show it now
+// The rules: which readers each holds for (by what build.js found of them), what it says (its
+// entry of the catalogue), the case made from the reader's sample that shows it, and whether a
+// file's bytes show it now
 const RULES = [
   {
     holds: (card) => card.parts.some((p) => p.name === 'readLine'),
-    words: 'A CR LF line end reads like an LF alone: the CR just before a line feed belongs to the line end, ' +
-      'so the file prints the same with either kind of line end. Show whitespace marks each CR.',
-    label: (file) => `${file.name} with CR LF line ends`,
+    words: 'rules.crlf',
+    label: (file) => text('rules.crlfCase', { file: file.name }),
     bytes: (sample) => crlfOf(sample),
     whitespace: true,
-    now: (file) => file.crlf && 'This file\'s line ends are CR LF now.',
+    now: (file) => file.crlf && text('rules.crlfNow'),
   },
   {
     holds: (card) => card.name === 'getArraysFromFile',
-    words: 'An empty line is a row without words: it still counts as a row, and prints as many empty cells as the other rows have.',
-    label: (file) => `${file.name} with an empty line`,
+    words: 'rules.emptyLine',
+    label: (file) => text('rules.emptyLineCase', { file: file.name }),
     bytes: (sample) => withEmptyLine(sample),
-    now: (file) => /\n\r?\n/.test(decoder.decode(file.bytes)) && 'This file has an empty line now.',
+    now: (file) => /\n\r?\n/.test(decoder.decode(file.bytes)) && text('rules.emptyLineNow'),
   },
 ];
 
@@ -52,7 +53,7 @@ export function ruleCases() {
   const cases = [];
   for (const rule of RULES)
     for (const file of files.filter((f) => rule.holds(DATA.cards.find((c) => c.name === f.reader))))
-      cases.push({ group: 'The rules', rule, label: rule.label(file), file: file.name, bytes: rule.bytes(file.sample),
+      cases.push({ group: () => text('rules.group'), rule, label: () => rule.label(file), file: file.name, bytes: rule.bytes(file.sample),
         whitespace: Boolean(rule.whitespace) });
   return cases;
 }
@@ -62,14 +63,14 @@ export function makeRules(part) {
   const file = files.find((f) => f.reader === part.name);
   if (!file)
     return;
-  const list = element('ul', { class: 'rule-list', 'aria-label': `Rules of ${part.name}` });
+  const list = element('ul', { class: 'rule-list', 'aria-label': () => text('rules.of', { name: part.name }) });
   for (const c of ruleCases().filter((k) => k.file === file.name)) {
-    const button = element('button', { type: 'button' }, `Load the case: ${c.label}`);
+    const button = element('button', { type: 'button' }, () => text('rules.load', { label: c.label() }));
     const said = noticePlace('span');
     button.addEventListener('click', () => loadCase(c, said));
     const now = element('span', { class: 'now' });
     part.nows = (part.nows || []).concat([{ rule: c.rule, file, now }]);
-    list.append(element('li', {}, c.rule.words, ' ', now, ' ', button, ' ', said));
+    list.append(element('li', {}, () => text(c.rule.words), ' ', now, ' ', button, ' ', said));
   }
   if (list.childElementCount > 0)
     part.rules.append(list);

@@ -6,6 +6,8 @@ import { $ } from './dom.js';
 import { replaceFiles } from './editors.js';
 import { files, linkWork } from './files.js';
 import { applyLink, linkKey, openLink, showLink } from './links.js';
+import { markKept } from './samples.js';
+import { onLanguage, text } from './text.js';
 
 // The longest address the page writes.  Chromium reopens one of up to 2 MiB (2,097,152
 // characters) and drops a longer one at a reload; half of that leaves room for a browser that
@@ -65,6 +67,7 @@ async function store(changes) {
       files.delete(location.pathname);
     transaction.oncomplete = () => {
       keptInStorage = Boolean(changes);
+      markKept(keptInStorage);
       resolve(true);
     };
     transaction.onerror = (event) => {
@@ -108,12 +111,11 @@ export async function keep(snapshot) {
   const page = location.href.split('#')[0];
   const length = page.length + 1 + changes.reduce((n, c) => n + c.name.length + 2 + (c.bytes ? Math.ceil(c.bytes.length * 4 / 3) : 1), 0);
   const bytes = changes.reduce((n, c) => n + (c.bytes ? c.bytes.length : 0), 0);
-  const kept = $('kept');
   if (linkWork() !== null && linkKey(changes) !== linkWork() && bytes <= KEPT_MOST)
     await keepWork(linkWork(), changes);
   if (length <= ADDRESS_MOST) {
     showLink(changes);
-    kept.textContent = '';
+    sayKept(() => '');
     await store(null);
     return;
   }
@@ -121,29 +123,39 @@ export async function keep(snapshot) {
   if (location.hash)
     history.replaceState({ link: linkWork() }, '', location.pathname + location.search);
   $('link').value = '';
-  const tooLong = `These files make a link of about ${length.toLocaleString('en')} characters, more than the ` +
-    `${ADDRESS_MOST.toLocaleString('en')} a link may have, so there is no link to copy.`;
+  const tooLong = () => text('saving.tooLong', { length, most: ADDRESS_MOST });
   if (bytes <= KEPT_MOST && await store(changes)) {
-    kept.textContent = `${tooLong} This browser keeps them for a reload of this page.`;
+    sayKept(() => `${tooLong()} ${text('saving.kept')}`);
     return;
   }
   await store(null);
-  kept.textContent = `${tooLong} They are more than this browser keeps for the page (${KEPT_MOST / 1e6} MB of files ` +
-    'in all), so a reload will lose them: download the files you want to keep.';
+  sayKept(() => `${tooLong()} ${text('saving.lost', { megabytes: KEPT_MOST / 1e6 })}`);
 }
+
+// What the sentence beside the link says, as a function that says it in the page's language
+let keptWords = () => '';
+
+// sayKept: the sentence beside the link says what words() gives, now and in each language
+function sayKept(words) {
+  keptWords = words;
+  $('kept').textContent = words();
+}
+
+onLanguage(() => {
+  $('kept').textContent = keptWords();
+});
 
 // reopen: the files the page's address carries (as edits of the link its state names, which a
 // reload keeps), or else those the browser's storage kept for this page (kept: what stored()
 // gave), said beside the link controls; whether there were any
 export async function reopen(kept) {
   if (location.hash.length > 1)
-    return openLink(location.hash.slice(1), $('paste-notice'), 'The page\'s address',
+    return openLink(location.hash.slice(1), $('paste-notice'), 'address',
       (history.state && history.state.link) || null);
   const changes = await kept;
   keptInStorage = Boolean(changes);
   if (!changes)
     return false;
-  replaceFiles($('paste-notice'), () => applyLink(changes),
-    'These are the files you had here before, which this browser kept; the others are the samples.');
+  replaceFiles($('paste-notice'), () => applyLink(changes), () => text('saving.reopened'));
   return true;
 }

@@ -17,9 +17,10 @@ import { parts } from './parts.js';
 import {
   STATE_BITS, holding, parsedSteps as parsedStepsOf, readForOutput, readModel, readShown, readsOf, sourceLinesOf, stepsOfRun,
 } from './readmodel.js';
-import { text } from './text.js';
+import { onLanguage, phrase, said, text } from './text.js';
 import { partOfRun } from './transcript.js';
 import { counted } from './words.js';
+
 // What a quote of stored bytes says in place of each whitespace byte but the blank
 const QUOTED_NAMES = { 9: 'tab', 10: 'LF', 11: 'VT', 12: 'FF', 13: 'CR' };
 
@@ -99,44 +100,46 @@ export function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
   const name = part.label || part.name;
   const id = (what) => `steps-${name}-${what}`;
   const button = (label, attributes = {}) => element('button', { type: 'button', ...attributes }, label);
-  const opener = button('Step through', { disabled: '' });
+  const opener = button(() => text('stepview.open'), { disabled: '' });
   const view = {
     part, at: 0, reads: [], bytes: new Uint8Array(0), hooks: {}, reached: false, opener, run: run || (() => runSteps), lines,
-    region: element('div', { class: 'stepview', role: 'region', 'aria-label': `The reads of ${name}`, tabindex: '-1', hidden: '' }),
+    region: element('div', { class: 'stepview', role: 'region', 'aria-label': () => text('stepview.readsOf', { name }), tabindex: '-1', hidden: '' }),
     count: element('p', { class: 'step-count', id: id('count'), 'aria-live': 'polite' }),
     says: element('p', { class: 'step-says' }),
-    first: button('First read'), previous: button('Previous read'), next: button('Next read'), last: button('Last read'),
+    first: button(() => text('stepview.first')), previous: button(() => text('stepview.previous')), next: button(() => text('stepview.next')),
+    last: button(() => text('stepview.last')),
     slider: element('input', { type: 'range', min: '1', max: '1', value: '1', id: id('slider'), 'aria-describedby': id('count') }),
-    file: element('pre', { class: 'bytes step-bytes', 'aria-label': `The bytes of ${part.card.file}, as the reads took them` }),
+    file: element('pre', { class: 'bytes step-bytes', 'aria-label': () => text('stepview.bytesOf', { file: part.card.file }) }),
     fileNote: element('p', { class: 'step-note' }),
     position: element('output', { id: id('position'), class: 'step-position' }),
     lamps: STATE_BITS.map((bit) => button(bit, { class: `lamp lamp-${bit}`, 'aria-pressed': 'false', tabindex: '-1' })),
     stored: element('div', { class: 'step-stored' }),
     messages: element('div', { class: 'step-messages' }),
-    source: element('pre', { class: 'step-source', tabindex: '0', 'aria-label': `The source of ${name}, at the read's line` }),
+    source: element('pre', { class: 'step-source', lang: 'en', tabindex: '0', 'aria-label': () => text('stepview.sourceOf', { name }) }),
     sourceLines: new Map(),
     shownRead: null,
     cells: new Map(),
   };
-  const close = button('Close the steps');
+  const close = button(() => text('stepview.close'));
   view.region.append(
-    element('div', { class: 'step-head' }, element('h3', {}, `Step through the reads of ${name}`), view.count, close),
+    element('div', { class: 'step-head' }, element('h3', {}, () => text('stepview.heading', { name })), view.count, close),
     element('div', { class: 'step-controls' }, view.first, view.previous, view.next, view.last,
-      element('label', { for: id('slider'), class: 'step-slider' }, 'Read ', view.slider)),
+      element('label', { for: id('slider'), class: 'step-slider' }, () => text('stepview.slider'), ' ', view.slider)),
     view.says,
     element('div', { class: 'step-body' },
       element('div', { class: 'step-file' },
-        element('h4', {}, `${part.card.file}: `, element('span', { class: 'skipped key' }, 'skipped'), ' and ',
-          element('span', { class: 'taken key' }, 'taken'), ' by this read; the bar is where the stream stands after it'),
+        element('h4', {}, said('stepview.fileKey', { file: part.card.file,
+          skipped: element('span', { class: 'skipped key' }, () => text('stepview.skipped')),
+          taken: element('span', { class: 'taken key' }, () => text('stepview.taken')) })),
         view.file, view.fileNote,
-        element('p', { class: 'step-where' }, element('label', { for: id('position') }, 'Stream position'), ' ', view.position,
-          element('span', { class: 'step-unit' }, ' (bytes from the start of the file)')),
-        element('div', { class: 'step-state' }, element('h4', {}, 'The stream\'s state after this read'),
-          element('div', { class: 'lamps', role: 'group', 'aria-label': 'The stream\'s state bits' }, ...view.lamps))),
-      element('div', { class: 'step-what' }, element('h4', {}, 'Stored so far'), view.stored, view.messages,
-        element('h4', {}, 'The source'), view.source)));
+        element('p', { class: 'step-where' }, element('label', { for: id('position') }, () => text('stepview.position')), ' ', view.position,
+          element('span', { class: 'step-unit' }, ' ', () => text('stepview.unit'))),
+        element('div', { class: 'step-state' }, element('h4', {}, () => text('stepview.state')),
+          element('div', { class: 'lamps', role: 'group', 'aria-label': () => text('stepview.bits') }, ...view.lamps))),
+      element('div', { class: 'step-what' }, element('h4', {}, () => text('stepview.stored')), view.stored, view.messages,
+        element('h4', {}, () => text('stepview.source')), view.source)));
   part.output.after(element('div', { class: 'step-open' }, opener,
-    element('span', { class: 'step-hint' }, ' each read, one at a time; or click a word here to see the read that stored it')));
+    element('span', { class: 'step-hint' }, ' ', () => text('stepview.hint'))));
   part.source.before(view.region);
 
   opener.addEventListener('click', () => openSteps(view, view.region.hidden ? 0 : view.at));
@@ -166,6 +169,10 @@ export function makeStepView(part, { run = null, lines = SOURCE_LINES } = {}) {
   part.output.addEventListener('click', (event) => openFromOutput(view, event));
   if (!run)
     stepViews.push(view);
+  onLanguage(() => {
+    if (!view.region.hidden && view.shownRun)
+      fillView(view, view.at);
+  });
   return view;
 }
 
@@ -331,13 +338,13 @@ function showBytesAround(view, step) {
   const first = view.window[0];
   const last = view.window[view.window.length - 1];
   view.end = last[1] === length ? line.appendChild(element('span', { class: 'step-end', 'data-at': String(length),
-    title: 'the end of the file' })) : null;
+    title: text('stepview.end') })) : null;
   if (view.window.length === 2)
     view.fileNote.textContent = text('stepview.bytesAroundEnds', { from: first[0], fromEnd: first[1] - 1, to: last[0], toEnd: last[1] - 1, length });
   else if (first[0] === 0 && last[1] === length)
     view.fileNote.textContent = '';
   else
-    view.fileNote.textContent = `Bytes ${first[0]} to ${first[1] - 1} of ${length} are shown; they follow the reads.`;
+    view.fileNote.textContent = text('stepview.bytesShown', { from: String(first[0]), to: String(first[1] - 1), length: String(length) });
 }
 
 // spanAround: the bytes to show around the bytes from a to b: BYTES_AROUND on each side, out to
@@ -397,13 +404,13 @@ function fillStored(view, shown) {
   view.cells.clear();
   view.nowCells = [];
   view.grids = shown.places.grids.map((grid) => ({ ...grid, shown: null,
-    box: element('div', { class: 'step-grid', role: 'group', 'aria-label': `${grid.name}, as stored so far` }),
+    box: element('div', { class: 'step-grid', role: 'group', 'aria-label': text('stepview.gridOf', { name: grid.name }) }),
     note: element('p', { class: 'step-note' }) }));
   const scalars = element('dl', { class: 'step-vars' });
   for (const slot of shown.places.scalars) {
     const value = element('code', { class: 'step-value unset' });
     view.cells.set(slot.key, value);
-    scalars.append(element('dt', {}, element('code', {}, slot.name), slot.in !== view.part.name ? ` (in ${slot.in})` : ''),
+    scalars.append(element('dt', {}, element('code', {}, slot.name), slot.in !== view.part.name ? ` ${text('stepview.inFunction', { name: slot.in })}` : ''),
       element('dd', {}, value));
   }
   view.streamLine = element('p', { class: 'step-stream' });
@@ -413,7 +420,7 @@ function fillStored(view, shown) {
   for (const grid of view.grids)
     view.stored.append(grid.box, grid.note);
   if (view.reads.length === 0)
-    view.stored.append(element('p', {}, 'Nothing: this reader made no read in this run.'));
+    view.stored.append(element('p', {}, text('stepview.nothing')));
   view.handedLine = view.stored.appendChild(element('p', { class: 'step-handed' }));
 }
 
@@ -444,7 +451,7 @@ function showRowsAround(view, k, shown) {
       });
     }
     grid.note.textContent = from === 0 && to === grid.rows.length ? '' :
-      `Rows ${from} to ${to - 1} of the ${grid.rows.length} that the reads store into are shown; they follow the reads.`;
+      text('stepview.rowsShown', { from: String(from), to: String(to - 1), count: String(grid.rows.length) });
   }
 }
 
@@ -452,7 +459,7 @@ function showRowsAround(view, k, shown) {
 function fillMessages(view, messages) {
   view.messages.textContent = '';
   if (messages)
-    view.messages.append(element('p', {}, messages.where), ...messages.lines.map((l) => element('p', { class: 'err' }, l)));
+    view.messages.append(element('p', {}, messages.where), ...messages.lines.map((l) => element('p', { class: 'err', lang: 'hu' }, l)));
 }
 
 // stepTo: shows read k (from 0) as readShown gives it: "read K of N", the read in words, its
@@ -587,13 +594,13 @@ function showStream(view, stream) {
   view.streamLine.textContent = '';
   if (!stream)
     return;
-  const text = element('code', { class: 'step-value' }, '“');
-  appendAround(text, stream.before, 0, QUOTE_AROUND);
-  text.append(element('span', { class: 'step-cursor', 'aria-hidden': 'true' }));
-  appendAround(text, stream.after, QUOTE_AROUND, 0);
-  text.append('”');
-  view.streamLine.append(`The string stream ${stream.name} (in ${stream.in}) holds `, text,
-    ` and stands at byte ${stream.at} of its ${counted(stream.length, 'byte')}${stream.own ? '' : ', as its last read left it'}.`);
+  const held = element('code', { class: 'step-value' }, text('stepview.quoteOpen'));
+  appendAround(held, stream.before, 0, QUOTE_AROUND);
+  held.append(element('span', { class: 'step-cursor', 'aria-hidden': 'true' }));
+  appendAround(held, stream.after, QUOTE_AROUND, 0);
+  held.append(text('stepview.quoteClose'));
+  view.streamLine.append(...phrase(stream.own ? 'stepview.streamOwn' : 'stepview.streamLeft',
+    { name: stream.name, in: stream.in, held, at: String(stream.at), bytes: counted(stream.length, 'words.bytes') }));
 }
 
 // showValue: a number, or a stored string with each whitespace byte but the blank named, in
@@ -604,17 +611,17 @@ function showValue(cell, value, quoting) {
     return;
   }
   if (quoting)
-    cell.append('“');
+    cell.append(text('stepview.quoteOpen'));
   appendAround(cell, value, QUOTE_AROUND, QUOTE_AROUND);
   if (quoting)
-    cell.append('”');
+    cell.append(text('stepview.quoteClose'));
 }
 
 // quoted: bytes in “ ”, as appendAround shows them
 function quoted(bytes) {
-  const quote = element('span', { class: 'step-quote' }, '“');
+  const quote = element('span', { class: 'step-quote' }, text('stepview.quoteOpen'));
   appendAround(quote, bytes, QUOTE_AROUND, QUOTE_AROUND);
-  quote.append('”');
+  quote.append(text('stepview.quoteClose'));
   return quote;
 }
 

@@ -9,7 +9,7 @@ import { $, element } from './dom.js';
 import { appendText, badMark, marking } from './marks.js';
 import { say } from './notices.js';
 import { parts } from './parts.js';
-import { counted } from './words.js';
+import { ofLanguage, text } from './text.js';
 
 // The run on screen, shown again when the whitespace switch changes
 let shown = null;
@@ -34,11 +34,11 @@ export function shownRun() {
 export function show(result) {
   shown = result;
   const chunks = chunksOf(result);
-  const text = chunks.map((chunk) => chunk.text).join('');
-  const starts = sectionStarts(text);
+  const written = chunks.map((chunk) => chunk.text).join('');
+  const starts = sectionStarts(written);
   $('status').textContent = result.status === null ? '' : String(result.status);
   if (result.status === null)
-    say($('notice'), `The program stopped unexpectedly: ${result.internal.join(' ')}`);
+    say($('notice'), () => text('transcript.stopped', { internal: result.internal.join(' ') }));
   for (const part of parts) {
     part.held = holding(part.name, result.files);
     part.output.textContent = '';
@@ -50,13 +50,13 @@ export function show(result) {
   const kept = (first < 0 ? starts : starts.slice(0, first + 1)).map((start, k) => ({
     ...start,
     held: k === first,
-    piece: k === first ? start.part.held :
-      sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : text.length),
+    piece: k === first ? start.part.held : inHungarian(start.closing,
+      sliceChunks(chunks, start.at, k + 1 < starts.length ? starts[k + 1].at : written.length)),
   }));
   const heldPart = first < 0 ? null : starts[first].part;
   const later = heldPart === null ? [] : [
     ...parts.slice(parts.indexOf(heldPart) + 1).map((part) => ({ part, held: true, piece: laterChunks(part.name, heldPart.name) })),
-    { part: parts[0], closing: true, held: true, piece: laterChunks('main', heldPart.name, 'its closing text') },
+    { part: parts[0], closing: true, held: true, piece: laterChunks('main', heldPart.name, 'transcript.laterClosing') },
   ];
   const entries = [...kept, ...later];
   fill($('transcript'), entries.map((entry) => entry.piece).flat());
@@ -68,26 +68,29 @@ export function show(result) {
       continue;
     const errors = entry.piece.filter((chunk) => chunk.err).map((chunk) => chunk.text).join('');
     for (const line of errors.split('\n').filter((l) => l !== ''))
-      entry.part.meanings.append(element('li', {}, element('code', {}, line), ` ${meaningOf(line)}`));
+      entry.part.meanings.append(element('li', {}, element('code', { lang: 'hu' }, line), ` ${meaningOf(line)}`));
   }
   if (heldPart !== null)
     return;
   const last = starts[starts.length - 1];
   if (result.status !== 0 && result.status !== null)
-    last.part.ending.textContent =
-      `The run ends here with exit status ${result.status}: what comes after is not printed, and the program does not wait for Enter.`;
+    last.part.ending.textContent = text('transcript.ends', { status: String(result.status) });
   if (!last.closing) {
     for (const part of parts.slice(1).filter((p) => !starts.some((s) => s.part === p)))
-      part.unreached.textContent = `Not run: the run ended in ${last.part.name}, before main called this reader.`;
-    parts[0].unreached.textContent = `The closing text is not printed: the run ended in ${last.part.name}.`;
+      part.unreached.textContent = text('transcript.notRun', { name: last.part.name });
+    parts[0].unreached.textContent = text('transcript.noClosing', { name: last.part.name });
   }
 }
 
+// inHungarian: chunks marked as the program's Hungarian when marked is true (its closing text)
+function inHungarian(marked, chunks) {
+  return marked ? chunks.map((chunk) => ({ ...chunk, hungarian: true })) : chunks;
+}
+
 // laterChunks: what stands for a part after a reader held back, whether or not it ran: one line
-// that says it waits for that reader
-function laterChunks(name, reader, what = 'its part') {
-  return [{ err: false, held: true,
-    text: `${name}: ${what}, hidden too while you predict the reads of ${reader}: whether it ran tells how they end.\n` }];
+// that says it waits for that reader (key: the entry that says so)
+function laterChunks(name, reader, key = 'transcript.later') {
+  return [{ err: false, held: true, text: `${text(key, { name, reader })}\n` }];
 }
 
 // chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
@@ -159,7 +162,8 @@ export function fill(target, chunks) {
 }
 
 // appendLines: chunks into target, each line (with its line end) in an element of its own, the
-// text of standard error in elements that mark it
+// text of standard error in elements that mark it; that and the closing text, the program's
+// Hungarian, in elements of lang hu
 function appendLines(target, chunks) {
   let line = null;
   for (const chunk of chunks) {
@@ -173,7 +177,8 @@ function appendLines(target, chunks) {
         continue;
       if (!line)
         line = target.appendChild(element('span', { class: 'line' }));
-      const parent = chunk.err ? line.appendChild(element('span', { class: 'err' })) : line;
+      const parent = chunk.err ? line.appendChild(element('span', { class: 'err', lang: 'hu' })) :
+        chunk.hungarian ? line.appendChild(element('span', { lang: 'hu' })) : line;
       if (chunk.bad)
         parent.append(badMark(chunk.bad));
       else
@@ -184,8 +189,9 @@ function appendLines(target, chunks) {
   }
 }
 
-// meaningOf: the English meaning the README gives a message, its numbers those of the message,
-// a plural noun right after such a number ("3 values") agreeing with it
+// meaningOf: the meaning the README of the page's language gives a message, its numbers those of
+// the message, a plural noun right after such a number ("3 values") agreeing with it as the
+// catalogue says
 function meaningOf(line) {
   for (const row of DATA.messages) {
     const numbers = row.message.match(/\d+/g) || [];
@@ -195,7 +201,7 @@ function meaningOf(line) {
       continue;
     // each number of the meaning in turn, after the one before it, so that a number put in is
     // never taken for a later one
-    const meaning = row.meaning;
+    const meaning = ofLanguage(row.meaning);
     let said = '';
     let at = 0;
     numbers.forEach((n, i) => {
@@ -204,7 +210,8 @@ function meaningOf(line) {
       const seen = number.exec(meaning);
       if (!seen)
         return;
-      said += meaning.slice(at, seen.index) + (seen[1] ? counted(Number(found[i + 1]), seen[1]) : found[i + 1]);
+      said += meaning.slice(at, seen.index) +
+        (seen[1] ? text('transcript.countedNoun', { count: Number(found[i + 1]), noun: seen[1] }) : found[i + 1]);
       at = seen.index + seen[0].length;
     });
     return said + meaning.slice(at);

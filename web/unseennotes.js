@@ -75,7 +75,8 @@ function mend(name, kind, place) {
   const fact = unseenOf(file.bytes).find((f) => f.kind === kind);
   if (!fact)
     return;
-  replaceFiles(place, () => setFile(file, MENDS[kind](file.bytes)), text(KINDS[kind].done, { file: name, count: fact.count }));
+  replaceFiles(place, () => setFile(file, MENDS[kind](file.bytes)),
+    () => text(KINDS[kind].done, { file: name, count: fact.count }));
   const undo = place.querySelector('button');
   if (undo)
     undo.focus();
@@ -133,6 +134,6 @@ function lineOf(line) {
 
 // unseenCases: the ready-made cases of files with bytes that cannot be seen
 export function unseenCases() {
-  return DATA.unseen.cases.map((c) => ({ group: text('unseen.cases'), label: text(c.name), file: c.file,
+  return DATA.unseen.cases.map((c) => ({ group: () => text('unseen.cases'), label: () => text(c.name), file: c.file,
     bytes: encoded(c.text, c.saved) }));
 }

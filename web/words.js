@@ -1,13 +1,15 @@
-// words.js: lists and counts said in words
+// words.js: lists and counts said in words, the shown language's way
 
-const PLURALS = new Intl.PluralRules('en');
+import { text } from './text.js';
 
-// counted: a number with its noun, the noun agreeing with it: "1 byte", "3 bytes"
-export function counted(n, one, many = `${one}s`) {
-  return `${n.toLocaleString('en')} ${PLURALS.select(n) === 'one' ? one : many}`;
+// counted: a number with its noun as the catalogue's entry key says it, agreeing with the
+// number: "1 byte", "3 bytes"
+export function counted(n, key) {
+  return text(key, { count: n });
 }
 
-// names: a list of names in words: "a", "a and b", "a, b and c"
+// names: a list of names in words, joined as the shown language joins them: "a", "a and b",
+// "a, b and c"
 export function names(list) {
-  return list.length < 2 ? list.join('') : `${list.slice(0, -1).join(', ')} and ${list[list.length - 1]}`;
+  return new Intl.ListFormat(text('words.listLocale'), { type: 'conjunction' }).format(list);
 }
