@@ -2560,7 +2560,7 @@ test('the page in its language from the first paint: the link\'s lang=, else the
 test('each text in its language: the program\'s Hungarian in lang="hu", the English of the sources in lang="en"', async () => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   for (const { lang, locale } of LANGUAGES) {
-    const page = await open(`${linkOf(changes)}&view=getArrayFromFileN&read=99`, undefined, [], locale);
+    const page = await open(`${linkOf(changes)}&view=getArrayFromFileN&read=99&mistake=eof_loop`, undefined, [], locale);
     await idle(page);
     assert.equal(await page.locator('#transcript').textContent(), decode(native(changes).shared), lang);
     await page.locator('.step-messages .err').first().waitFor();
@@ -2569,6 +2569,8 @@ test('each text in its language: the program\'s Hungarian in lang="hu", the Engl
     assert.ok(err.length > 0 && err.every((l) => l === 'hu'), `${lang}: the messages`);
     const closing = await page.locator('#transcript [lang="hu"]').allTextContents();
     assert.ok(closing.some((t) => t.includes('Vege')), `${lang}: the closing line`);
+    const mistaken = page.getByRole('region', { name: languageOf(lang).texts['mistakes.transcriptLabel'], exact: true });
+    assert.ok((await mistaken.locator('[lang="hu"]').allTextContents()).some((t) => t.includes('Vege')), `${lang}: the mistake's closing line`);
     assert.ok((await langOf('.meanings code')).every((l) => l === 'hu'), `${lang}: the messages their meanings quote`);
     assert.ok((await langOf('.step-messages .err')).every((l) => l === 'hu'), `${lang}: the messages in the step view`);
     assert.ok((await langOf('pre.source')).every((l) => l === 'en'), `${lang}: the readers' source`);

@@ -20,7 +20,7 @@ import { partingOf, stepsOfRun } from './readmodel.js';
 import { run, runOnce } from './run.js';
 import { hasSteps, makeStepView, openSteps, parsedSteps, showRunIn, showSourceParts, stepViewOf } from './stepview.js';
 import { ofLanguage, onLanguage, phrase, text } from './text.js';
-import { chunksOf, fill, partOfRun, shownRun } from './transcript.js';
+import { fill, partOfRun, runChunks, shownRun } from './transcript.js';
 import { counted, names } from './words.js';
 
 // The sections' choices of mistakes, one for each reader that has any, made by makeMistakePanels
@@ -287,7 +287,7 @@ function showMistakeRun(panel, body) {
   fill(body.right, held.own && right.length > 0 ? heldChunks(reader) : right);
   const heldRun = heldChunks(body.mistake.name, text('predict.showOutputOf', { name: body.mistake.name }));
   fill(body.wrong, held.its && wrong.length > 0 ? heldRun : wrong);
-  fill(body.transcript, held.its ? heldRun : chunksOf(result));
+  fill(body.transcript, held.its ? heldRun : runChunks(result));
   body.status.textContent = held.its || result.status === null ? '' : String(result.status);
   body.parting.textContent = '';
   if (held.own || held.its) {

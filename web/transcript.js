@@ -82,6 +82,17 @@ export function show(result) {
   }
 }
 
+// runChunks: the chunks of a run, its closing text marked as the program's Hungarian, as the
+// whole transcript of a run that is not the page's own (a mistake's) shows them
+export function runChunks(result) {
+  const chunks = chunksOf(result);
+  const written = chunks.map((chunk) => chunk.text).join('');
+  const closing = sectionStarts(written).find((start) => start.closing);
+  if (!closing)
+    return chunks;
+  return [...sliceChunks(chunks, 0, closing.at), ...inHungarian(true, sliceChunks(chunks, closing.at, written.length))];
+}
+
 // inHungarian: chunks marked as the program's Hungarian when marked is true (its closing text)
 function inHungarian(marked, chunks) {
   return marked ? chunks.map((chunk) => ({ ...chunk, hungarian: true })) : chunks;
@@ -96,7 +107,7 @@ function laterChunks(name, reader, key = 'transcript.later') {
 // chunksOf: what the program wrote, cut where it changes stream, each run split into UTF-8
 // text and the sequences that are not UTF-8 (each byte standing as U+EF00 + the byte, as in
 // the editor)
-export function chunksOf(result) {
+function chunksOf(result) {
   const chunks = [];
   let from = 0;
   for (let i = 1; i <= result.bytes.length; ++i) {
