@@ -7,7 +7,7 @@
 // under node (tests/readmodel_test.js).
 
 import { decoder, fromBase64 } from './bytes.js';
-import { text } from './text.js';
+import { pieces, text } from './text.js';
 import { counted, names } from './words.js';
 
 export const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
@@ -392,9 +392,7 @@ function saidOf(model, step) {
 // sentence: the entry key as text and quotes of bytes: a value that is a quote ({ quote: bytes })
 // stands in the sentence as that quote, any other as text(key, values) would write it
 function sentence(key, values) {
-  const quotes = Object.keys(values).filter((name) => typeof values[name] === 'object');
-  const marked = { ...values, ...Object.fromEntries(quotes.map((name) => [name, `\u0000${name}\u0000`])) };
-  return text(key, marked).split('\u0000').map((piece, i) => (i % 2 === 1 ? values[piece] : piece)).filter((piece) => piece !== '');
+  return pieces(key, values, (value) => typeof value === 'object');
 }
 
 // askedOf: a read whose outcome is hidden, in words: what it is, and the question
