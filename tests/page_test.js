@@ -2179,7 +2179,7 @@ inEachLanguage('Predict first holds back, out of the page\'s text, what the read
     assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], ending);
     assert.equal(await section.locator('.meanings li').count(), 1, ending);
     const messages = await view.locator('.step-messages').textContent();
-    assert.ok(messages.startsWith(t('readmodel.messagesAfter', { k: String(own.length) })), `${ending}: ${messages}`);
+    assert.match(messages, new RegExp(`^${escaped(t('readmodel.messagesAfter', { k: String(own.length) }))}`), ending);
     assert.ok(messages.includes(warning), ending);
     assert.equal(await view.getByLabel(t('stepview.slider'), { exact: true }).getAttribute('max'), String(own.length), ending);
     await page.done();
@@ -2208,7 +2208,7 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
   const status = box.getByRole('status', { name: t('mistakes.status'), exact: true });
   const showTheirs = t('predict.showOutputOf', { name });
   // what its comment says is wrong, in the page's words and in the English of its sources
-  const summaries = [summaryIn(name, language), summaryOf(name)];
+  const summaries = [...new Set([summaryIn(name, language), summaryOf(name)])];
   // held: both parts, the mistake's transcript and status, what differs, what it does wrong
   const heldBoth = async (what) => {
     assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), HELD(t, name, showTheirs), what);
@@ -2219,7 +2219,7 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
     assert.equal(await box.locator('.mistake-about').textContent(), t('mistakes.aboutHeld', { name }), what);
     assert.deepEqual(await box.locator('.mistake-look').allTextContents(), ['', ''], what);
     for (const said of summaries)
-      assert.ok(!(await box.textContent()).includes(said), `${what}: its comment's explanation, in its sources too: ${said}`);
+      assert.doesNotMatch(await box.textContent(), new RegExp(escaped(said)), `${what}: its comment's explanation, in its sources too`);
   };
   assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), HELD(t, reader));
   await heldBoth('at first');
@@ -2244,9 +2244,9 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
   assert.equal(await status.textContent(), String(wrong.status));
   assert.match(await box.locator('.mistake-differs').textContent(), whole(sentence(language, 'mistakes.differ')));
   assert.ok(await box.locator('.side-by-side .line.differs').count() > 0);
-  assert.ok((await box.locator('.mistake-about').textContent()).startsWith(`${name}: ${summaryIn(name, language)}`));
-  assert.ok((await box.locator('.mistake-sources').textContent()).includes(`// The mistake: ${summaryOf(name)}`));
-  assert.ok((await mistakeView.locator('.step-source').textContent()).includes(`// The mistake: ${summaryOf(name)}`));
+  assert.match(await box.locator('.mistake-about').textContent(), new RegExp(`^${escaped(`${name}: ${summaryIn(name, language)}`)}`));
+  assert.match(await box.locator('.mistake-sources').textContent(), new RegExp(escaped(`// The mistake: ${summaryOf(name)}`)));
+  assert.match(await mistakeView.locator('.step-source').textContent(), new RegExp(escaped(`// The mistake: ${summaryOf(name)}`)));
   assert.ok((await box.locator('.mistake-look').allTextContents()).every((text) => text.length > 0));
   await page.done();
 });
@@ -2455,7 +2455,6 @@ inEachLanguage('view= and read= open each reader\'s step view at a read, or at i
   await page.done();
 });
 
-
 inEachLanguage('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async ({ locale, t }) => {
   const page = await open('predict=getArrayFromFile&read=3', undefined, [], locale);
   await idle(page);
@@ -2560,7 +2559,7 @@ inEachLanguage('Copy the link after moving a step view, a predicting one and a m
 });
 
 // typeAtEnd: text typed at the end of the editor of file name; waits until the page shows the
-// native run of files (the files that makes) and is idle
+// native run of files, the changes that the typing makes, and is idle
 async function typeAtEnd(page, name, text, files) {
   await page.getByLabel(name, { exact: true }).focus();
   await page.keyboard.press('Control+End');
@@ -2587,8 +2586,7 @@ inEachLanguage('a link\'s files edited, the link opened again in a new tab of th
   await tab.goto(`${pageUrl}#${link}`);
   await shows(tab, native(edits));
   const notice = tab.locator('#paste-notice');
-  const says = await notice.textContent();
-  assert.ok(says.startsWith(t('links.openedWork', { where: t('links.addressObject') })), says);
+  assert.match(await notice.textContent(), new RegExp(`^${escaped(t('links.openedWork', { where: t('links.addressObject') }))}`));
   await stepView(tab, 'getArrayFromFile').locator('.step-count').filter({ hasText: sentence(language, 'readmodel.countOf', { k: '2' }) }).waitFor();
   await notice.getByRole('button', { name: t('links.ownFiles'), exact: true }).click();
   await shows(tab, native(own));
