@@ -2136,7 +2136,7 @@ inEachLanguage('Predict first holds back, out of the page\'s text, what the read
     const text = () => pageText(page);
     const next = view.getByRole('button', { name: t('stepview.next'), exact: true });
     // held: the reader's part, its warning and its meaning, the number of reads, what the reads store
-    assert.equal(await outputOf(page, reader).textContent(), HELD(t, reader));
+    assert.equal(await outputOf(page, reader).textContent(), HELD(reader, undefined, t));
     assert.equal(await section.locator('.meanings li').count(), 0);
     assert.ok(!(await text()).includes(warning), 'the warning is nowhere on the page');
     await heldInView(view, 0, 'read 1');
@@ -2211,8 +2211,8 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
   const summaries = [...new Set([summaryIn(name, language), summaryOf(name)])];
   // held: both parts, the mistake's transcript and status, what differs, what it does wrong
   const heldBoth = async (what) => {
-    assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), HELD(t, name, showTheirs), what);
-    assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), HELD(t, name, showTheirs), what);
+    assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), HELD(name, showTheirs, t), what);
+    assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), HELD(name, showTheirs, t), what);
     assert.equal(await status.textContent(), '', what);
     assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differsHeld', { reader, name }), what);
     assert.equal(await box.locator('.mistake-parting').textContent(), '', what);
@@ -2221,7 +2221,7 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
     for (const said of summaries)
       assert.doesNotMatch(await box.textContent(), new RegExp(escaped(said)), `${what}: its comment's explanation, in its sources too`);
   };
-  assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), HELD(t, reader));
+  assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), HELD(reader, undefined, t));
   await heldBoth('at first');
   await noViolations(page, 'a mistake held back while predicting');
   await heldInView(mistakeView, 0, 'the mistake\'s read 1');
@@ -2349,7 +2349,7 @@ inEachLanguage('Predict first holds back what comes after the reader too, so tha
   assert.ok(!page1.includes(message), `${message}: nowhere on the page while predicting`);
   for (const key of ['transcript.noClosing', 'transcript.ends', 'transcript.notRun'])
     assert.doesNotMatch(page1, sentence(language, key), `${key}: nowhere on the page while predicting`);
-  const lines = LATER(t, reader);
+  const lines = LATER(reader, t);
   for (const [k, name] of later.entries())
     assert.equal(await outputOf(page, name).textContent(), lines[k], name);
   assert.ok((await outputOf(page, 'main').textContent()).endsWith(lines[lines.length - 1]), 'main: its closing text held');
