@@ -137,13 +137,13 @@ function catalogues(folder) {
           fail(`lang/${two}.json's text "${key}" lacks the placeholder {${missing[0]}} that lang/${one}.json's has`);
       }
   for (const [language, catalogue] of Object.entries(texts))
-    pluralForms(language, catalogue);
+    checkPlurals(language, catalogue);
   return texts;
 }
 
-// pluralForms: fails on a plural entry of the language's catalogue that lacks a form of the
+// checkPlurals: fails on a plural entry of the language's catalogue that lacks a form of the
 // language's plural rules (Intl.PluralRules), or has one they never choose
-function pluralForms(language, catalogue) {
+function checkPlurals(language, catalogue) {
   const forms = new Intl.PluralRules(language).resolvedOptions().pluralCategories;
   for (const [key, entry] of Object.entries(catalogue)) {
     if (typeof entry !== 'object')
