@@ -14,6 +14,7 @@
 //   ZELVANOR_STEPS_NODE steps.js, the program with its reads recorded, which node runs
 //   ZELVANOR_MISTAKES_NATIVE the folder of the native programs of the classic mistakes
 //   ZELVANOR_MISTAKES_STEPS_NODE the folder of the traced mistakes that node runs (NAME.js)
+//   ZELVANOR_LANGUAGE  the page's language to test in (en, hu); unset, every one of them
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -55,6 +56,44 @@ function utf8Sequence(bytes) {
   } catch {
     return false;
   }
+}
+
+// The page's languages: the tag of each, a browser locale that prefers it, its catalogue, t (an
+// entry of it with its placeholders filled in, as the page writes it: numbers in the language's
+// way, the plural form chosen by {count}) and the README its ready-made cases and the meanings of
+// the messages come from
+const LANGUAGES = [['en', 'en-US', 'README.md'], ['hu', 'hu-HU', 'README.hu.md']].map(([lang, locale, readme]) => {
+  const texts = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'web', 'lang', `${lang}.json`), 'utf8'));
+  const plural = new Intl.PluralRules(lang);
+  const number = new Intl.NumberFormat(lang);
+  const t = (key, values = {}) => {
+    if (!(key in texts))
+      throw new Error(`${lang}.json has no entry ${key}`);
+    const entry = typeof texts[key] === 'object' ? texts[key][plural.select(values.count)] || texts[key].other : texts[key];
+    return entry.replace(/\{(\w+)\}/g, (_, name) => (typeof values[name] === 'number' ? number.format(values[name]) : values[name]));
+  };
+  return { lang, locale, texts, t, readme: path.join(path.dirname(setting('ZELVANOR_README')), readme) };
+});
+const languageOf = (lang) => LANGUAGES.find((l) => l.lang === lang);
+
+// The languages of this run: the one ZELVANOR_LANGUAGE names (ctest runs the tests once in each),
+// else all of them
+const RUN_IN = LANGUAGES.filter((l) => !process.env.ZELVANOR_LANGUAGE || l.lang === process.env.ZELVANOR_LANGUAGE);
+if (RUN_IN.length === 0)
+  throw new Error(`ZELVANOR_LANGUAGE=${process.env.ZELVANOR_LANGUAGE}: the tests know no such language`);
+
+// inEachLanguage: a test of what the page says, run in each language of this run: fn is given the
+// language (LANGUAGES' entry), whose locale opens the page in it
+function inEachLanguage(name, fn) {
+  for (const language of RUN_IN)
+    test(`${name} (${language.lang})`, () => fn(language));
+}
+
+// once: a test of what is the same in every language (bytes, keys, sizes, or each language in
+// its own table), run with the first language
+function once(name, fn) {
+  if (RUN_IN.includes(LANGUAGES[0]))
+    test(name, fn);
 }
 
 let browser;
@@ -127,7 +166,7 @@ function linkOf(changes) {
 
 // open: a new page at the page's address with fragment, in a browser that prefers the language
 // of locale, watched for requests, dialogs and the console; done() checks that none of them
-// happened
+// happened.  page.language is the language it opened in (LANGUAGES' entry), page.t its t.
 async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = [], locale = 'en-US') {
   const context = await browser.newContext({ viewport, permissions, locale });
   // the language of <html> when its body starts, which the page must have settled by then
@@ -147,6 +186,8 @@ async function open(fragment = '', viewport = { width: 1280, height: 900 }, perm
   page.on('console', (m) => seen.push(`console ${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => seen.push(`page error ${e.message}`));
   await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
+  page.language = languageOf(await page.evaluate(() => document.documentElement.lang));
+  page.t = page.language.t;
   page.done = async () => {
     await context.close();
     assert.deepEqual(seen, []);
@@ -157,8 +198,8 @@ async function open(fragment = '', viewport = { width: 1280, height: 900 }, perm
 // shows: waits until the page shows the native run: the transcript's text, standard error's
 // part of it, and the exit status
 async function shows(page, want) {
-  const transcript = page.getByRole('region', { name: 'Transcript', exact: true });
-  const status = page.getByLabel('Exit status', { exact: true });
+  const transcript = page.getByRole('region', { name: page.t('page.transcript'), exact: true });
+  const status = page.getByLabel(page.t('page.status'), { exact: true });
   await page.waitForFunction(([text, code]) => document.getElementById('transcript').textContent === text &&
     document.getElementById('status').textContent === code, [decode(want.shared), String(want.status)]);
   assert.equal(await transcript.textContent(), decode(want.shared));
@@ -197,7 +238,7 @@ function partsOf(text) {
 }
 
 // outputOf: the element that holds the part of the transcript that reader (or main) wrote
-const outputOf = (page, reader) => page.getByRole('region', { name: `Output of ${reader}`, exact: true });
+const outputOf = (page, reader) => page.getByRole('region', { name: page.t('parts.output', { name: reader }), exact: true });
 
 // editorText: the text the editor of a file holds (a locator of its content element), read from
 // CodeMirror's own view of it, which its content element belongs to
@@ -223,7 +264,7 @@ const BEFORE_THE_SCRIPT = [
   { fragment: 'predict=getArrayFromFile', head: true },
 ];
 
-test('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async () => {
+once('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async () => {
   for (const { fragment, head } of BEFORE_THE_SCRIPT) {
     const context = await browser.newContext({ javaScriptEnabled: head });
     const page = await context.newPage();
@@ -257,7 +298,7 @@ const shown = (page) => page.evaluate(() => ({
   sections: document.getElementById('parts').innerText,
 }));
 
-test('the first paint of the samples is the page\'s own run of them, in each language', async () => {
+once('the first paint of the samples is the page\'s own run of them, in each language', async () => {
   for (const { fragment, locale, lang } of PAINTED) {
     const context = await browser.newContext({ locale });
     const painted = await context.newPage();
@@ -274,7 +315,7 @@ test('the first paint of the samples is the page\'s own run of them, in each lan
   }
 });
 
-test('keys typed into the painted page before its script takes over are kept, with the focus and the cursor', async () => {
+once('keys typed into the painted page before its script takes over are kept, with the focus and the cursor', async () => {
   // the painted copy lacks the script; it is put back by playwright, past the page's policy
   const context = await browser.newContext({ bypassCSP: true });
   context.setDefaultTimeout(0);
@@ -295,13 +336,13 @@ test('keys typed into the painted page before its script takes over are kept, wi
   await context.close();
 });
 
-test('the worked example, opened from disk', async () => {
+once('the worked example, opened from disk', async () => {
   const page = await open();
   await shows(page, native());
   await page.done();
 });
 
-test('links: the README\'s examples, a CR LF file, a missing file, bytes 128 to 255', async () => {
+once('links: the README\'s examples, a CR LF file, a missing file, bytes 128 to 255', async () => {
   const cases = readmeFiles().map((f) => ({ [f.name]: f.bytes }));
   assert.ok(cases.length > 0);
   cases.push(
@@ -315,7 +356,7 @@ test('links: the README\'s examples, a CR LF file, a missing file, bytes 128 to 
   }
 });
 
-test('bytes that are not UTF-8 are shown by their values in hex, never as U+FFFD, named by their titles', async () => {
+once('bytes that are not UTF-8 are shown by their values in hex, never as U+FFFD, named by their titles', async () => {
   const page = await open(linkOf({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }));
   await shows(page, native({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }));
   const bad = page.locator('#transcript .bad');
@@ -327,7 +368,7 @@ test('bytes that are not UTF-8 are shown by their values in hex, never as U+FFFD
   await page.done();
 });
 
-test('an edit typed into a file, kept in the address across a reload', async () => {
+once('an edit typed into a file, kept in the address across a reload', async () => {
   const page = await open();
   await shows(page, native());
   await page.evaluate(() => {
@@ -350,7 +391,7 @@ test('an edit typed into a file, kept in the address across a reload', async () 
   await page.done();
 });
 
-test('the missing switch', async () => {
+once('the missing switch', async () => {
   const page = await open();
   await page.getByLabel('f_arrayN_in.txt is missing').check();
   await shows(page, native({ 'f_arrayN_in.txt': null }));
@@ -359,7 +400,7 @@ test('the missing switch', async () => {
   await page.done();
 });
 
-test('the whitespace switch marks by style, the text unchanged', async () => {
+once('the whitespace switch marks by style, the text unchanged', async () => {
   const changes = { 'f_array_in.txt': Buffer.from('a\tb  c\r\n') };
   const page = await open(linkOf(changes));
   const want = native(changes);
@@ -379,7 +420,7 @@ test('the whitespace switch marks by style, the text unchanged', async () => {
   await page.done();
 });
 
-test('the README\'s examples picked as ready-made cases, and line ends switched to CR LF', async () => {
+once('the README\'s examples picked as ready-made cases, and line ends switched to CR LF', async () => {
   const page = await open();
   await shows(page, native());
   const picker = page.getByLabel('Ready-made case', { exact: true });
@@ -402,7 +443,7 @@ test('the README\'s examples picked as ready-made cases, and line ends switched 
   await page.done();
 });
 
-test('a pasted link, and one pasted as its part after #', async () => {
+once('a pasted link, and one pasted as its part after #', async () => {
   const page = await open();
   const first = { 'f_str_in.txt': Buffer.from('  pasted word'), 'f_array_in.txt': null };
   await page.getByLabel('Paste a link').fill(`https://example.org/zelvanor/index.html#${linkOf(first)}`);
@@ -415,7 +456,7 @@ test('a pasted link, and one pasted as its part after #', async () => {
   await page.done();
 });
 
-test('a file of HTML and script shows as text', async () => {
+once('a file of HTML and script shows as text', async () => {
   const changes = { 'f_array_in.txt': Buffer.from('<b>x</b> <img src=x onerror=alert(1)> <script>alert(2)</script>\n'),
     'f_str_in.txt': Buffer.from('<iframe src="https://example.org/"></iframe>') };
   const page = await open(linkOf(changes));
@@ -425,7 +466,7 @@ test('a file of HTML and script shows as text', async () => {
   await page.done();
 });
 
-test('by keyboard alone: Tab reaches every control and leaves every editor', async () => {
+once('by keyboard alone: Tab reaches every control and leaves every editor', async () => {
   const page = await open();
   await shows(page, native());
   const controls = await page.evaluate(() => {
@@ -450,7 +491,7 @@ test('by keyboard alone: Tab reaches every control and leaves every editor', asy
   await page.done();
 });
 
-test('at a phone\'s width nothing scrolls sideways', async () => {
+once('at a phone\'s width nothing scrolls sideways', async () => {
   const changes = { 'f_str_in.txt': Buffer.from(Array.from({ length: 128 }, (_, i) => 128 + i)),
     'f_arrays_in.txt': Buffer.from(`${'w '.repeat(100)}\n`) };
   const page = await open(linkOf(changes), { width: 360, height: 740 });
@@ -459,7 +500,7 @@ test('at a phone\'s width nothing scrolls sideways', async () => {
   await page.done();
 });
 
-test('one section a reader, in main\'s order: its file, its part of the transcript, the meaning of its messages, its source', async () => {
+once('one section a reader, in main\'s order: its file, its part of the transcript, the meaning of its messages, its source', async () => {
   const source = fs.readFileSync(setting('ZELVANOR_SOURCE'), 'utf8');
   const index = JSON.parse(fs.readFileSync(setting('ZELVANOR_INDEX'), 'utf8'));
   const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
@@ -504,7 +545,7 @@ const FEWER_MEANINGS = [
   ['1\n', 'Instead of 1, only 0 values could be read.'],
 ];
 
-test('a message\'s meaning with the message\'s numbers, each noun agreeing with its number', async () => {
+once('a message\'s meaning with the message\'s numbers, each noun agreeing with its number', async () => {
   const page = await open();
   await shows(page, native());
   for (const [file, meaning] of FEWER_MEANINGS) {
@@ -517,7 +558,7 @@ test('a message\'s meaning with the message\'s numbers, each noun agreeing with 
   await page.done();
 });
 
-test('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async () => {
+once('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async () => {
   const long = { 'f_arrayN_in.txt': Buffer.from(`150 ${'longword '.repeat(40)}\n`) };
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     for (const changes of [{}, long]) {
@@ -553,7 +594,7 @@ test('each file and its output on one screen at 1400 and at 360 px; at 360 only 
   }
 });
 
-test('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async () => {
+once('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async () => {
   const page = await open();
   const samples = native();
   await shows(page, samples);
@@ -613,7 +654,7 @@ const MAINS = {
 };
 const KINDS = ['word', 'list', 'list', 'grid', 'grid'];
 
-test('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async () => {
+once('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async () => {
   const gxx = process.env.ZELVANOR_GXX || which('g++');
   const exec = require('node:util').promisify(childProcess.execFile);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-copy-'));
@@ -644,7 +685,7 @@ test('Copy what you need: a block that compiles as it stands, built with g++ and
   }
 });
 
-test('whitespace marks at a contrast of 4.5:1 at least, in the files, their bytes and the transcript', async () => {
+once('whitespace marks at a contrast of 4.5:1 at least, in the files, their bytes and the transcript', async () => {
   const changes = { 'f_array_in.txt': Buffer.from('a\tb  c\r\n'), 'f_str_in.txt': Buffer.from('a \rb\tc\n'),
     'f_arrayN_in.txt': Buffer.from('5\nred green blue\n') };
   const page = await open(linkOf(changes));
@@ -685,7 +726,7 @@ test('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
   await page.done();
 });
 
-test('links at the top to each section, and the focus after Load the case on the first section the case changed', async () => {
+once('links at the top to each section, and the focus after Load the case on the first section the case changed', async () => {
   const page = await open();
   await shows(page, native());
   const nav = page.getByRole('navigation', { name: 'Sections of the page', exact: true });
@@ -718,7 +759,7 @@ test('links at the top to each section, and the focus after Load the case on the
   await page.done();
 });
 
-test('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async () => {
+once('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async () => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     for (const changes of [{}, { 'f_arraysNM_in.txt': Buffer.from('2 150\n'), 'f_str_in.txt': Buffer.from('a \rb') }]) {
       const page = await open(linkOf(changes), viewport);
@@ -737,6 +778,14 @@ test('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an 
 // idle: waits until the page has read, kept and run every change, and shows a run
 const idle = (page) => page.waitForFunction(() => !document.body.hasAttribute('data-busy') &&
   document.getElementById('status').textContent !== '');
+
+// goTo: the page's address changed to fragment, as a learner would edit it, once the page is idle:
+// while it is busy, its own change of the address (a step view followed at most five times a
+// second) may come before the hashchange and stand in place of fragment
+async function goTo(page, fragment) {
+  await idle(page);
+  await page.evaluate((to) => { location.hash = to; }, fragment);
+}
 
 // edited: a new page whose third file has a word typed at its end, shown and kept; the files
 // that edit makes
@@ -790,7 +839,7 @@ const BAD_LINKS = [
   ['f_str_in.txt=cGVhcg&view', /view has no “=” and a value after it/],
 ];
 
-test('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
+once('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
   const { page } = await edited();
   const field = page.getByLabel('Paste a link', { exact: true });
   const button = page.getByRole('button', { name: 'Open the link', exact: true });
@@ -818,7 +867,7 @@ test('a link that does not read whole changes nothing and says why beside the fi
   await page.done();
 });
 
-test('Undo puts back what a link, Reset, a case, a rule\'s case and a file loaded from disk replaced', async () => {
+once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loaded from disk replaced', async () => {
   const { page, changes } = await edited();
   const kept = await onScreen(page);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-load-'));
@@ -858,7 +907,7 @@ test('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
   await page.done();
 });
 
-test('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async () => {
+once('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async () => {
   const { page } = await edited(['clipboard-read', 'clipboard-write']);
   // how far apart two elements are, up and down, in px
   const apart = (notice, control) => Promise.all([notice, control].map((l) => l.evaluate((e) => {
@@ -914,7 +963,7 @@ test('notices stand beside the control that caused them, are announced, and go w
   await page.done();
 });
 
-test('a page opened from disk copies only the part after #, and says to paste it into the page', async () => {
+once('a page opened from disk copies only the part after #, and says to paste it into the page', async () => {
   const changes = { 'f_str_in.txt': Buffer.from('pear apple'), 'f_array_in.txt': null };
   const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write']);
   await shows(page, native(changes));
@@ -939,7 +988,7 @@ function bigText(n, word) {
   return line.repeat(Math.ceil(n / line.length));
 }
 
-test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async () => {
+once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-big-'));
   try {
     const big = Buffer.from(bigText(2 * 1000 * 1000, 'w'));
@@ -1017,7 +1066,7 @@ const KEPT = [
     ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map(notUtf8)],
 ];
 
-test('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async () => {
+once('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async () => {
   for (const [bytes, marks] of KEPT) {
     const changes = { 'f_arrays_in.txt': bytes };
     const page = await open(linkOf(changes));
@@ -1067,7 +1116,7 @@ const UNSEEN = [
 ];
 const README_SECTION = 'When the file looks right and the program disagrees';
 
-test('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async () => {
+once('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async () => {
   assert.ok(fs.readFileSync(setting('ZELVANOR_README'), 'utf8').includes(`\n## ${README_SECTION}\n`), 'the README has the section');
   for (const c of UNSEEN) {
     const page = await open();
@@ -1098,7 +1147,7 @@ test('bytes that cannot be seen: each case noted in the terms of its run, marked
   }
 });
 
-test('a 2 MB file loaded, kept and downloaded byte for byte', async () => {
+once('a 2 MB file loaded, kept and downloaded byte for byte', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-editor-'));
   try {
     const big = Buffer.concat([Buffer.from('\ufeff'), Buffer.from('word\u00a0word\r\n'.repeat(150 * 1000)), Buffer.from([0xff, 0x0d])]);
@@ -1114,7 +1163,7 @@ test('a 2 MB file loaded, kept and downloaded byte for byte', async () => {
   }
 });
 
-test('typing in a CR LF file: Enter puts in CR LF, a cursor never stands between CR and LF, Backspace takes the whole line end', async () => {
+once('typing in a CR LF file: Enter puts in CR LF, a cursor never stands between CR and LF, Backspace takes the whole line end', async () => {
   const changes = { 'f_arrays_in.txt': Buffer.from('ab\r\ncd\r\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
@@ -1141,7 +1190,7 @@ test('typing in a CR LF file: Enter puts in CR LF, a cursor never stands between
   await page.done();
 });
 
-test('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and brought back by the page\'s Undo', async () => {
+once('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and brought back by the page\'s Undo', async () => {
   const page = await open();
   await shows(page, native());
   const editor = page.getByRole('textbox', { name: 'f_arrays_in.txt', exact: true });
@@ -1194,13 +1243,15 @@ function nodeSteps(changes = {}, program = setting('ZELVANOR_STEPS_NODE')) {
 }
 
 // stepView: the step view of reader
-const stepView = (page, reader) => page.getByRole('region', { name: `The reads of ${reader}`, exact: true });
+const stepView = (page, reader) => page.getByRole('region', { name: page.t('stepview.readsOf', { name: reader }), exact: true });
 
 // standsAt: checks that the view shows read k (from 0) of reads: "read K of N" ("read K" while
 // Predict first holds the number back), the stream's position after it, and each state bit's lamp
 async function standsAt(view, reads, k, what, held = false) {
-  assert.equal(await view.locator('.step-count').textContent(), held ? `read ${k + 1}` : `read ${k + 1} of ${reads.length}`, what);
-  assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(reads[k].to), what);
+  const { t } = view.page();
+  assert.equal(await view.locator('.step-count').textContent(),
+    held ? t('readmodel.countHeld', { k: String(k + 1) }) : t('readmodel.countOf', { k: String(k + 1), n: String(reads.length) }), what);
+  assert.equal(await view.getByLabel(t('stepview.position'), { exact: true }).textContent(), String(reads[k].to), what);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(reads[k][bit]),
       `${what}: ${bit}`);
@@ -1228,7 +1279,7 @@ async function clickText(page, locator, text, at = 0) {
   await page.mouse.click(point.x, point.y);
 }
 
-test('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it', async () => {
+once('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it', async () => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
@@ -1279,7 +1330,7 @@ test('the step view: every read of each reader, by the keyboard and by the butto
   await page.done();
 });
 
-test('the step view: a word of the output and a byte of the file open the read that holds it', async () => {
+once('the step view: a word of the output and a byte of the file open the read that holds it', async () => {
   const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\nd e f a b'), 'f_arrays_in.txt': Buffer.from('x y\r\n\r\nz\r\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
@@ -1328,7 +1379,7 @@ test('the step view: a word of the output and a byte of the file open the read t
   await page.done();
 });
 
-test('Download the steps: the lines steps.js writes under node, for the run whose exit status is shown', async () => {
+once('Download the steps: the lines steps.js writes under node, for the run whose exit status is shown', async () => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n'), 'f_arraysNM_in.txt': Buffer.from('2 150\n'),
     'f_str_in.txt': Buffer.from([0x20, 0xe9, 0x0b, 0x62]) };
   const page = await open(linkOf(changes));
@@ -1363,7 +1414,7 @@ test('Download the steps: the lines steps.js writes under node, for the run whos
   await page.done();
 });
 
-test('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+once('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const changes = { 'f_arrays_in.txt': Buffer.from('x y\r\n\tz\n') };
     const page = await open(linkOf(changes), viewport);
@@ -1379,7 +1430,7 @@ test('the step view open: axe-core finds nothing at 1400 and at 360 px, and noth
   }
 });
 
-test('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async () => {
+once('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async () => {
   const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
   const changes = { 'f_arraysNM_in.txt': Buffer.from(`100 100\n${`${words}\n`.repeat(100)}`) };
   const page = await open(linkOf(changes));
@@ -1409,7 +1460,7 @@ const cutQuote = (bytes, head, tail) =>
   `“${bytes.subarray(0, head).toString('latin1')}[… ${(bytes.length - head - tail).toLocaleString('en')} bytes left out …]` +
   `${bytes.subarray(bytes.length - tail).toString('latin1')}”`;
 
-test('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends', async () => {
+once('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-line-'));
   try {
     const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
@@ -1460,7 +1511,7 @@ const storedSoFar = (view) => view.locator('.step-vars').evaluate((list) =>
 // back is the model's (tests/readmodel_test.js); here, that the view draws it so.
 const NAMED_IN_READS = new Map([[2, ['CR']]]);
 
-test('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read', async () => {
+once('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read', async () => {
   const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\r\nab cd\r\nef\r\n') };
   const page = await open(linkOf(changes));
   const want = native(changes);
@@ -1540,7 +1591,7 @@ async function showsHeld(page, want, reader) {
     assert.ok(!err.includes(line), `${reader}'s message ${line} held back`);
 }
 
-test('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown', async () => {
+once('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown', async () => {
   const page = await open('predict=getArrayFromFile');
   await showsHeld(page, native(), 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
@@ -1564,7 +1615,7 @@ test('Predict first: a link with predict=getArrayFromFile opens that section pre
   await page.done();
 });
 
-test('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping', async () => {
+once('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping', async () => {
   const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
@@ -1668,7 +1719,7 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await page.done();
 });
 
-test('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read', async () => {
+once('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read', async () => {
   const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
   const tasks = [...readme.matchAll(/`index\.html#([^`]*predict=(\w+)[^`]*)`/g)];
   assert.deepEqual(tasks.map(([, , reader]) => reader), ['getArrayFromFile', 'getArraysFromFileNM', 'getArraysFromFile']);
@@ -1686,7 +1737,7 @@ test('Predict first: the README\'s three tasks, each link opening its section pr
   }
 });
 
-test('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong', async () => {
+once('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong', async () => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const page = await open('predict=getArraysFromFile', viewport);
     await showsHeld(page, native(), 'getArraysFromFile');
@@ -1753,7 +1804,7 @@ async function showsMistake(page, mistake, want, wrong) {
     partsOf(decode(wrong.shared))[reader]);
 }
 
-test('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async () => {
+once('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async () => {
   assert.ok(MISTAKES.length >= 6);
   for (const mistake of MISTAKES) {
     const page = await open(`mistake=${mistake.name}`);
@@ -1784,7 +1835,7 @@ test('each classic mistake, chosen by a link, on its case where it shows and its
   }
 });
 
-test('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async () => {
+once('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async () => {
   const changes = { 'f_array_in.txt': Buffer.from('one two\nthree\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
@@ -1818,7 +1869,7 @@ test('a mistake chosen in its section: the lines that differ marked, in the two 
   await page.done();
 });
 
-test('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async () => {
+once('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async () => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
   const page = await open(`${linkOf(changes)}&mistake=no_clear`);
   const mistake = mistakeOf('no_clear');
@@ -1847,7 +1898,7 @@ test('a mistake\'s step view: each of its reads as the traced mistake records th
   await page.done();
 });
 
-test('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+once('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&mistake=count_believed`, viewport);
     await idle(page);
@@ -1861,7 +1912,7 @@ test('a mistake shown, its step view open: axe-core finds nothing at 1400 and at
   }
 });
 
-test('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async () => {
+once('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async () => {
   const linksIn = (text) => [...text.matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
   const links = linksIn(fs.readFileSync(setting('ZELVANOR_README'), 'utf8'));
   assert.deepEqual(linksIn(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_README')), 'handout', 'README.txt'), 'utf8')), links);
@@ -1890,7 +1941,7 @@ const NO_CLEAR_MARKS = [
   [6, '', ''],     // the getline that finds no line
 ];
 
-test('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async () => {
+once('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async () => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
   const page = await open(`${linkOf(changes)}&mistake=no_clear`);
   const mistake = mistakeOf('no_clear');
@@ -1915,7 +1966,7 @@ function summaryOf(name) {
   return /The mistake: ([^]*?)\.(?: {2}|\n)/.exec(about)[1].replace(/\s+/g, ' ');
 }
 
-test('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async () => {
+once('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async () => {
   const page = await open();
   await shows(page, native());
   const shownOutsideSelects = (name) => page.evaluate((wanted) => {
@@ -1965,7 +2016,7 @@ function readmeCaseMistakes() {
   return found;
 }
 
-test('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async () => {
+once('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async () => {
   const page = await open();
   await shows(page, native());
   const picker = page.getByLabel('Ready-made case', { exact: true });
@@ -2023,7 +2074,7 @@ async function heldInView(view, k, what) {
   assert.equal(await view.locator('.step-messages').textContent(), '', `${what}: no message`);
 }
 
-test('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async () => {
+once('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async () => {
   const reader = 'getArrayFromFileN';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   const want = native(changes);
@@ -2088,7 +2139,7 @@ test('Predict first holds back, out of the page\'s text, what the reader does un
   }
 });
 
-test('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async () => {
+once('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async () => {
   const reader = 'getArrayFromFileN';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   const want = native(changes);
@@ -2148,7 +2199,7 @@ test('Predict first with a mistake: its reads predicted and scored apart, its ru
   await page.done();
 });
 
-test('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async () => {
+once('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async () => {
   const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
@@ -2212,7 +2263,7 @@ test('Predict first by the keyboard alone: a whole prediction typed into the fie
   await page.done();
 });
 
-test('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async () => {
+once('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async () => {
   const reader = 'getArrayFromFileN';
   const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=${reader}&mistake=count_believed`);
   await idle(page);
@@ -2224,7 +2275,7 @@ test('Predict first holds back a chosen mistake\'s summary in its section\'s lis
   await page.done();
 });
 
-test('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async () => {
+once('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async () => {
   const reader = 'getArrayFromFileN';
   const later = READERS.slice(READERS.indexOf(reader) + 1);
   // a bad count: the reader ends the run
@@ -2291,12 +2342,12 @@ const LEFT_OUT_LINKS = [
   ['mistake=eof_loop&mistake=no_clear', {}, /mistake=no_clear: mistake is named twice, and the first, mistake=eof_loop, counts/],
 ];
 
-test('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async () => {
+once('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async () => {
   const page = await open();
   await shows(page, native());
   const notice = page.locator('#paste-notice');
   for (const [link, files, says] of LEFT_OUT_LINKS) {
-    await page.evaluate((fragment) => { location.hash = fragment; }, link);
+    await goTo(page, link);
     await notice.filter({ hasText: says }).waitFor();
     assert.match(await notice.textContent(), /^Opened the page's address: .* Left out of it, since this page can't use (it|them): /, link);
     await shows(page, native(Object.fromEntries(Object.entries(files).map(([name, text]) => [name, text === null ? null : Buffer.from(text)]))));
@@ -2308,8 +2359,8 @@ test('links with names the page does not know and values it can\'t use open thei
   await page.done();
 });
 
-test('view= and read= open each reader\'s step view at a read, or at its last with a notice beyond it', async () => {
-  const page = await open();
+inEachLanguage('view= and read= open each reader\'s step view at a read, or at its last with a notice beyond it', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   const reads = nodeSteps().reads;
   for (const reader of READERS) {
@@ -2318,17 +2369,16 @@ test('view= and read= open each reader\'s step view at a read, or at its last wi
     // the first read, the last and one beyond it, each once
     const cases = new Map([[1, 0], [own.length, own.length - 1], [own.length + 3, own.length - 1]]);
     for (const [asked, k] of cases) {
-      await page.evaluate((fragment) => { location.hash = fragment; }, `view=${reader}&read=${asked}`);
-      await page.locator('#paste-notice').filter({ hasText: `${reader}'s step view opens at read ${asked}.` }).waitFor();
+      await goTo(page, `view=${reader}&read=${asked}`);
+      await page.locator('#paste-notice').filter({ hasText: t('readlinks.opens', { reader, k: String(asked) }) }).waitFor();
       const beyond = view.locator('.notice');
       if (asked > own.length)
         await beyond.filter({ hasText: /\S/ }).waitFor();  // said once the run's steps are there
-      await view.locator('.step-count').filter({ hasText: `read ${k + 1} of ${own.length}` }).waitFor();
+      await view.locator('.step-count').filter({ hasText: t('readmodel.countOf', { k: String(k + 1), n: String(own.length) }) }).waitFor();
       await standsAt(view, own, k, `${reader}, read=${asked}`);
       assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
       assert.equal(await beyond.count() === 0 ? '' : await beyond.textContent(), asked <= own.length ? '' :
-        `The link asks for read ${asked}, but ${reader} made ${own.length === 1 ? '1 read' : `${own.length} reads`} ` +
-        `in this run, so this is read ${own.length}, the last.`, `${reader}, read=${asked}`);
+        t('readlinks.beyond', { k: String(asked), reader, n: String(own.length), count: own.length }), `${reader}, read=${asked}`);
       await idle(page);
       assert.equal(await page.evaluate(() => location.hash), `#view=${reader}${k > 0 ? `&read=${k + 1}` : ''}`, 'the address says where it stands');
     }
@@ -2336,7 +2386,7 @@ test('view= and read= open each reader\'s step view at a read, or at its last wi
   await page.done();
 });
 
-test('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async () => {
+once('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async () => {
   const page = await open('predict=getArrayFromFile&read=3');
   await idle(page);
   const own = nodeSteps().reads.filter((r) => r.reader === 'getArrayFromFile');
@@ -2360,14 +2410,14 @@ test('predict= with read=: the reads before it shown and not scored, beyond the 
   await outcomeHidden(view, 'End: read 3, the first not yet shown');
   await heldInView(view, 2, 'End: read 3');
   // beyond the last read: from read 1, and the notice does not tell how many reads there are
-  await page.evaluate(() => { location.hash = 'predict=getArrayFromFile&read=9'; });
+  await goTo(page, 'predict=getArrayFromFile&read=9');
   await view.locator('.notice').filter({ hasText: /\S/ }).waitFor();
   assert.equal(await view.locator('.notice').textContent(),
     'The link asks to start at read 9, which this run does not reach, so the reads start at read 1.');
   assert.equal(await view.locator('.step-count').textContent(), 'read 1');
   await outcomeHidden(view, 'read 1, beyond the last');
   // view= beside predict=: both open, read= is predict='s
-  await page.evaluate(() => { location.hash = 'view=getStringFromFile&predict=getArrayFromFile&read=2'; });
+  await goTo(page, 'view=getStringFromFile&predict=getArrayFromFile&read=2');
   await view.locator('.step-count').filter({ hasText: /^read 2$/ }).waitFor();
   await outcomeHidden(view, 'read 2 beside view=');
   const word = stepView(page, 'getStringFromFile');
@@ -2378,7 +2428,7 @@ test('predict= with read=: the reads before it shown and not scored, beyond the 
   await page.done();
 });
 
-test('Copy the link after moving a step view, a predicting one and a mistake\'s: each link opens it where it stood', async () => {
+once('Copy the link after moving a step view, a predicting one and a mistake\'s: each link opens it where it stood', async () => {
   const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
   await shows(page, native());
   // copied: the link that Copy the link copies, the focus back in view after it
@@ -2439,7 +2489,7 @@ test('Copy the link after moving a step view, a predicting one and a mistake\'s:
   }
 });
 
-test('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async () => {
+once('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async () => {
   const link = 'f_array_in.txt=cmVkIGdyZWVuCmJsdWUK&view=getArrayFromFile&read=2';
   const own = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
   const page = await open(link);
@@ -2485,7 +2535,7 @@ test('a link\'s files edited, the link opened again in a new tab of the same bro
   await fresh.done();
 });
 
-test('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async () => {
+once('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async () => {
   const { page } = await edited();
   await sectionOf(page, 'getStringFromFile').getByLabel('Predict first', { exact: true }).check();
   await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).selectOption('eof_loop');
@@ -2513,13 +2563,8 @@ test('Undo after a link puts back the files, Predict first, the mistake chosen a
 
 // --- The page's languages ----------------------------------------------------------------------
 
-// The page's languages: the tag of each, a browser locale that prefers it, and its catalogue
-const LANGUAGES = [['en', 'en-US'], ['hu', 'hu-HU']].map(([lang, locale]) => ({
-  lang, locale, texts: JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'web', 'lang', `${lang}.json`), 'utf8')),
-}));
-const languageOf = (lang) => LANGUAGES.find((l) => l.lang === lang);
 
-test('the page in its language from the first paint: the link\'s lang=, else the browser\'s, else English', async () => {
+once('the page in its language from the first paint: the link\'s lang=, else the browser\'s, else English', async () => {
   // the browser's locale, the part after #, the language shown, the address after the first run
   const CASES = [
     ['en-US', '', 'en', ''],
@@ -2557,7 +2602,7 @@ test('the page in its language from the first paint: the link\'s lang=, else the
   }
 });
 
-test('each text in its language: the program\'s Hungarian in lang="hu", the English of the sources in lang="en"', async () => {
+once('each text in its language: the program\'s Hungarian in lang="hu", the English of the sources in lang="en"', async () => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   for (const { lang, locale } of LANGUAGES) {
     const page = await open(`${linkOf(changes)}&view=getArrayFromFileN&read=99&mistake=eof_loop`, undefined, [], locale);
@@ -2578,7 +2623,7 @@ test('each text in its language: the program\'s Hungarian in lang="hu", the Engl
   }
 });
 
-test('the select Language switches at once, keeping everything on screen, and says all of it again', async () => {
+once('the select Language switches at once, keeping everything on screen, and says all of it again', async () => {
   const changes = { 'f_str_in.txt': Buffer.from('\uFEFFpear\n'), 'f_array_in.txt': Buffer.from('one\ttwo\nthree\nfour\n') };
   const link = `${linkOf(changes)}&predict=getArraysFromFile&view=getArrayFromFile&read=3&mistake=eof_loop`;
   // all that a page says, to the eye and to a screen reader, the editors' marks (in their shadow roots) too
@@ -2601,7 +2646,7 @@ test('the select Language switches at once, keeping everything on screen, and sa
   }
 });
 
-test('in each language at 360 px, with step views, Predict first and a mistake open: nothing scrolls sideways and axe-core finds nothing', async () => {
+once('in each language at 360 px, with step views, Predict first and a mistake open: nothing scrolls sideways and axe-core finds nothing', async () => {
   const link = `${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=getArraysFromFile&view=getArrayFromFile&read=2` +
     '&mistake=count_believed';
   for (const { lang, locale, texts } of LANGUAGES) {
