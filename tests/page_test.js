@@ -166,7 +166,8 @@ function linkOf(changes) {
 
 // open: a new page at the page's address with fragment, in a browser that prefers the language
 // of locale, watched for requests, dialogs and the console; done() checks that none of them
-// happened.  page.language is the language it opened in (LANGUAGES' entry), page.t its t.
+// happened.  page.language is the language it opened in (LANGUAGES' entry), page.t its t; a tab
+// the page opens in the same browser has them too.
 async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = [], locale = 'en-US') {
   const context = await browser.newContext({ viewport, permissions, locale });
   // the language of <html> when its body starts, which the page must have settled by then
@@ -188,12 +189,16 @@ async function open(fragment = '', viewport = { width: 1280, height: 900 }, perm
   await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
   page.language = languageOf(await page.evaluate(() => document.documentElement.lang));
   page.t = page.language.t;
+  context.on('page', (tab) => Object.assign(tab, { language: page.language, t: page.t }));
   page.done = async () => {
     await context.close();
     assert.deepEqual(seen, []);
   };
   return page;
 }
+
+// tOf: the t of the language a page opened in, for the page or a locator within it
+const tOf = (within) => within.t || within.page().t;
 
 // shows: waits until the page shows the native run: the transcript's text, standard error's
 // part of it, and the exit status
@@ -238,7 +243,7 @@ function partsOf(text) {
 }
 
 // outputOf: the element that holds the part of the transcript that reader (or main) wrote
-const outputOf = (page, reader) => page.getByRole('region', { name: page.t('parts.output', { name: reader }), exact: true });
+const outputOf = (within, reader) => within.getByRole('region', { name: tOf(within)('parts.output', { name: reader }), exact: true });
 
 // editorText: the text the editor of a file holds (a locator of its content element), read from
 // CodeMirror's own view of it, which its content element belongs to
@@ -1243,7 +1248,7 @@ function nodeSteps(changes = {}, program = setting('ZELVANOR_STEPS_NODE')) {
 }
 
 // stepView: the step view of reader
-const stepView = (page, reader) => page.getByRole('region', { name: page.t('stepview.readsOf', { name: reader }), exact: true });
+const stepView = (within, reader) => within.getByRole('region', { name: tOf(within)('stepview.readsOf', { name: reader }), exact: true });
 
 // standsAt: checks that the view shows read k (from 0) of reads: "read K of N" ("read K" while
 // Predict first holds the number back), the stream's position after it, and each state bit's lamp
