@@ -526,14 +526,14 @@ inEachLanguage('one section a reader, in main\'s order: its file, its part of th
     const parts = partsOf(decode(want.shared));
     assert.deepEqual(await page.locator('section[aria-label]').evaluateAll((all) => all.map((e) => e.getAttribute('aria-label'))),
       ['main', ...READERS]);
-    assert.equal(await sectionOf(page, 'main').locator(outputOf(page, 'main')).textContent(), parts.main);
+    assert.equal(await outputOf(sectionOf(page, 'main'), 'main').textContent(), parts.main);
     const errors = [];
     for (const [k, reader] of READERS.entries()) {
       const section = sectionOf(page, reader);
       assert.equal(await section.getByRole('textbox', { name: NAMES[k], exact: true }).getAttribute('contenteditable'),
         changes[NAMES[k]] === null ? 'false' : 'true', 'a missing file\'s editor takes no keys');
       assert.equal(await section.getByRole('button', { name: t('editors.loadLabel', { name: NAMES[k] }), exact: true }).count(), 1);
-      const output = section.locator(outputOf(page, reader));
+      const output = outputOf(section, reader);
       assert.equal(await output.textContent(), parts[reader], reader);
       errors.push(...await output.locator('.err').allTextContents());
       const { comment, last } = index.definitions.find((d) => d.name === reader);
@@ -581,7 +581,7 @@ inEachLanguage('each file and its output on one screen at 1400 and at 360 px; at
       const parts = partsOf(decode(want.shared));
       for (const [k, reader] of READERS.entries()) {
         const section = sectionOf(page, reader);
-        const output = section.locator(outputOf(page, reader));
+        const output = outputOf(section, reader);
         const top = (locator) => locator.evaluate((e) => e.getBoundingClientRect().top + scrollY);
         const apart = Math.abs(await top(section.getByLabel(NAMES[k], { exact: true })) - await top(output));
         assert.ok(apart < viewport.height, `${reader} at ${viewport.width} px: ${apart} px apart`);
