@@ -2590,10 +2590,8 @@ inEachLanguage('a link\'s files edited, the link opened again in a new tab of th
   await shows(page, native(own));
   const edits = { 'f_array_in.txt': Buffer.from('red green\nblue\nsky') };
   await typeAtEnd(page, 'f_array_in.txt', 'sky', edits);
-  // a new tab of the same browser, as the frame of a school's page opens it again: in the same
-  // language, the browser's
+  // a new tab of the same browser, as the frame of a school's page opens it again
   const tab = await page.context().newPage();
-  Object.assign(tab, { language: page.language, t: page.t });
   const seen = [];
   tab.on('console', (m) => seen.push(`console ${m.type()}: ${m.text()}`));
   tab.on('pageerror', (e) => seen.push(`page error ${e.message}`));
