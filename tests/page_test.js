@@ -1760,13 +1760,16 @@ once('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess 
 
 // --- The classic mistakes ---------------------------------------------------------------------
 
+// mistakeFile: a file of a mistake in mistakes/: its source (extension cpp), or its cases and its
+// Hungarian (json)
+const mistakeFile = (name, extension) => path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.${extension}`);
+
 // The mistakes, by the native programs built of them, each with the reader it replaces (the
 // name that starts its file's comment)
 const MISTAKES = fs.readdirSync(setting('ZELVANOR_MISTAKES_NATIVE')).sort().map((name) => ({
   name,
   program: path.join(setting('ZELVANOR_MISTAKES_NATIVE'), name),
-  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`),
-    'utf8'))[1],
+  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(mistakeFile(name, 'cpp'), 'utf8'))[1],
 }));
 const mistakeOf = (name) => MISTAKES.find((m) => m.name === name);
 
@@ -1804,11 +1807,18 @@ async function showsMistake(page, mistake, want, wrong) {
     .textContent(), partsOf(decode(wrong.shared))[reader]);
 }
 
+// looksOf: what each of a mistake's two cases tells to look for, the case where it shows first,
+// in the language lang (in English in its file of cases, in another under that language's tag)
+function looksOf(name, lang) {
+  const cases = JSON.parse(fs.readFileSync(mistakeFile(name, 'json'), 'utf8'));
+  return lang === 'en' ? [cases.shows.look, cases.doesNotShow.look] : cases[lang].cases.map((c) => c.look);
+}
+
 // A mistake's two ready-made cases: the key of the button that loads each, and whether the
 // mistake shows on it
 const MISTAKE_CASES = [['mistakes.loadShows', true], ['mistakes.loadHides', false]];
 
-inEachLanguage('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async ({ locale, t }) => {
+inEachLanguage('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async ({ lang, locale, t }) => {
   assert.ok(MISTAKES.length >= 6);
   for (const mistake of MISTAKES) {
     const page = await open(`mistake=${mistake.name}`, undefined, [], locale);
@@ -1816,6 +1826,8 @@ inEachLanguage('each classic mistake, chosen by a link, on its case where it sho
     assert.deepEqual(await page.getByRole('combobox', { name: t('mistakes.choice'), exact: true }).evaluateAll((all) => all.map((s) => s.value))
       .then((values) => values.filter((v) => v !== '')), [mistake.name], 'the link chooses the one mistake');
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1, `${mistake.name} in its reader's section`);
+    assert.deepEqual(await shownMistake(page).locator('.mistake-look').allTextContents(), looksOf(mistake.name, lang),
+      `${mistake.name}: what each case shows`);
     for (const [load, showing] of MISTAKE_CASES) {
       await shownMistake(page).getByRole('button', { name: t(load, { name: mistake.name }), exact: true }).click();
       await idle(page);
@@ -1978,10 +1990,10 @@ inEachLanguage('a mistake\'s step view shows its file\'s bytes, each read\'s tak
 // summaryOf: the first sentence of what a mistake's comment says is wrong; in another language
 // than English (lang), the mistake's own summary in it (under lang in mistakes/NAME.json)
 function summaryOf(name, lang = 'en') {
-  const file = (extension) => path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.${extension}`);
   if (lang !== 'en')
-    return JSON.parse(fs.readFileSync(file('json'), 'utf8'))[lang].summary;
-  const about = fs.readFileSync(file('cpp'), 'utf8').split('\n').filter((line) => line.startsWith('// ')).map((line) => line.slice(3)).join('\n');
+    return JSON.parse(fs.readFileSync(mistakeFile(name, 'json'), 'utf8'))[lang].summary;
+  const about = fs.readFileSync(mistakeFile(name, 'cpp'), 'utf8').split('\n').filter((line) => line.startsWith('// '))
+    .map((line) => line.slice(3)).join('\n');
   return /The mistake: ([^]*?)\.(?: {2}|\n)/.exec(about)[1].replace(/\s+/g, ' ');
 }
 
@@ -2006,7 +2018,8 @@ inEachLanguage('each mistake named in its section\'s text with what its code doe
     assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
       [mistake.name], `${mistake.name}: chosen, and no other`);
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1);
-    assert.match(await shownMistake(page).locator('.mistake-about').first().textContent(), new RegExp(`^${mistake.name}: `));
+    assert.ok((await shownMistake(page).locator('.mistake-about p').first().textContent())
+      .startsWith(`${mistake.name}: ${summaryOf(mistake.name, lang)}.`), `${mistake.name}: its explanation`);
   }
   await page.done();
 });
