@@ -2050,7 +2050,8 @@ function readmeCaseMistakes(readme = setting('ZELVANOR_README')) {
 }
 
 // readmeCaseNames: the name of each case of a README, in the order of readmeFiles(): the
-// paragraph above its block, without its Markdown, up to its first colon or full stop
+// paragraph above its block, without its Markdown, up to its first colon or full stop ('' for a
+// case right below another block, which the page names by its catalogue)
 function readmeCaseNames(readme) {
   const lines = fs.readFileSync(readme, 'utf8').split('\n');
   const found = [];
