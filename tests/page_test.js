@@ -1774,13 +1774,16 @@ once('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess 
 
 // --- The classic mistakes ---------------------------------------------------------------------
 
+// mistakeFile: a file of a mistake in mistakes/: its source (extension cpp), or its cases and its
+// Hungarian (json)
+const mistakeFile = (name, extension) => path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.${extension}`);
+
 // The mistakes, by the native programs built of them, each with the reader it replaces (the
 // name that starts its file's comment)
 const MISTAKES = fs.readdirSync(setting('ZELVANOR_MISTAKES_NATIVE')).sort().map((name) => ({
   name,
   program: path.join(setting('ZELVANOR_MISTAKES_NATIVE'), name),
-  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`),
-    'utf8'))[1],
+  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(mistakeFile(name, 'cpp'), 'utf8'))[1],
 }));
 const mistakeOf = (name) => MISTAKES.find((m) => m.name === name);
 
@@ -1806,28 +1809,41 @@ async function showsMistake(page, mistake, want, wrong) {
   const box = shownMistake(page);
   await page.waitForFunction((code) => document.querySelector('.mistake:not([hidden]) .mistake-status').textContent === code,
     String(wrong.status));
-  const transcript = box.getByRole('region', { name: 'Transcript with the mistake', exact: true });
+  const transcript = box.getByRole('region', { name: page.t('mistakes.transcriptLabel'), exact: true });
   assert.equal(await transcript.textContent(), decode(wrong.shared), mistake.name);
   assert.equal((await transcript.locator('.err').allTextContents()).join(''), decode(wrong.err), mistake.name);
-  assert.equal(await box.getByRole('status', { name: 'Exit status with the mistake', exact: true }).textContent(), String(wrong.status));
+  assert.equal(await box.getByRole('status', { name: page.t('mistakes.status'), exact: true }).textContent(), String(wrong.status));
   const reader = mistake.reader;
   assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], `${mistake.name}: the reader's own part`);
-  assert.equal(await box.getByRole('region', { name: `Output of ${reader}, beside ${mistake.name}`, exact: true }).textContent(),
-    partsOf(decode(want.shared))[reader]);
-  assert.equal(await box.getByRole('region', { name: `Output of ${reader} with ${mistake.name}`, exact: true }).textContent(),
-    partsOf(decode(wrong.shared))[reader]);
+  assert.equal(await box.getByRole('region', { name: page.t('mistakes.rightOutput', { reader, name: mistake.name }), exact: true })
+    .textContent(), partsOf(decode(want.shared))[reader]);
+  assert.equal(await box.getByRole('region', { name: page.t('mistakes.wrongOutput', { reader, name: mistake.name }), exact: true })
+    .textContent(), partsOf(decode(wrong.shared))[reader]);
 }
 
-once('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async () => {
+// looksOf: what each of a mistake's two cases tells to look for, the case where it shows first,
+// in the language lang (in English in its file of cases, in another under that language's tag)
+function looksOf(name, lang) {
+  const cases = JSON.parse(fs.readFileSync(mistakeFile(name, 'json'), 'utf8'));
+  return lang === 'en' ? [cases.shows.look, cases.doesNotShow.look] : cases[lang].cases.map((c) => c.look);
+}
+
+// A mistake's two ready-made cases: the key of the button that loads each, and whether the
+// mistake shows on it
+const MISTAKE_CASES = [['mistakes.loadShows', true], ['mistakes.loadHides', false]];
+
+inEachLanguage('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async ({ lang, locale, t }) => {
   assert.ok(MISTAKES.length >= 6);
   for (const mistake of MISTAKES) {
-    const page = await open(`mistake=${mistake.name}`);
+    const page = await open(`mistake=${mistake.name}`, undefined, [], locale);
     await shows(page, native());
-    assert.deepEqual(await page.getByRole('combobox', { name: 'Run beside it', exact: true }).evaluateAll((all) => all.map((s) => s.value))
+    assert.deepEqual(await page.getByRole('combobox', { name: t('mistakes.choice'), exact: true }).evaluateAll((all) => all.map((s) => s.value))
       .then((values) => values.filter((v) => v !== '')), [mistake.name], 'the link chooses the one mistake');
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1, `${mistake.name} in its reader's section`);
-    for (const where of ['shows', 'does not show']) {
-      await shownMistake(page).getByRole('button', { name: `Load the case where ${mistake.name} ${where}`, exact: true }).click();
+    assert.deepEqual(await shownMistake(page).locator('.mistake-look').allTextContents(), looksOf(mistake.name, lang),
+      `${mistake.name}: what each case shows`);
+    for (const [load, showing] of MISTAKE_CASES) {
+      await shownMistake(page).getByRole('button', { name: t(load, { name: mistake.name }), exact: true }).click();
       await idle(page);
       const changes = await linkedFiles(page);
       assert.match(await page.evaluate(() => location.hash), new RegExp(`[#&]mistake=${mistake.name}$`), 'the address keeps the choice');
@@ -1836,45 +1852,49 @@ once('each classic mistake, chosen by a link, on its case where it shows and its
       await shows(page, want);
       await showsMistake(page, mistake, want, wrong);
       const marked = await shownMistake(page).locator('.side-by-side .line.differs').count();
-      if (where === 'shows') {
+      if (showing) {
         assert.notDeepEqual([wrong.shared, wrong.status], [want.shared, want.status], `${mistake.name} shows on its case`);
         assert.ok(marked > 0, `${mistake.name}: the lines that differ are marked`);
       } else {
         assert.deepEqual([wrong.shared, wrong.err, wrong.status], [want.shared, want.err, want.status], `${mistake.name} does not show`);
         assert.equal(marked, 0);
-        assert.match(await shownMistake(page).locator('.mistake-differs').textContent(), /the two parts are the same/);
+        assert.equal(await shownMistake(page).locator('.mistake-differs').textContent(), t('mistakes.same', { name: mistake.name }));
       }
     }
     await page.done();
   }
 });
 
-once('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async () => {
+// listed: a list of names in words, as the language joins them (its catalogue's words.listLocale)
+const listed = (t, list) => new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(list);
+
+inEachLanguage('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('one two\nthree\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
-  await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).selectOption('eof_loop');
+  await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true }).selectOption('eof_loop');
   const mistake = mistakeOf('eof_loop');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
   assert.equal(await page.evaluate(() => location.hash), '#mistake=eof_loop', 'the files are the samples');
   const box = shownMistake(page);
   const marked = (label) => box.getByRole('region', { name: label, exact: true }).locator('.differs').allTextContents();
-  assert.deepEqual(await marked('Output of getArrayFromFile, beside eof_loop'), ['3\n', 'one; two; three; \n']);
-  assert.deepEqual(await marked('Output of getArrayFromFile with eof_loop'), ['4\n', 'one; two; three; ; \n']);
-  assert.match(await box.locator('.mistake-differs').textContent(), /^Lines 2 and 3 of the two parts differ/);
-  const right = await marked('The source of getArrayFromFile');
-  const wrong = await marked('The source of eof_loop');
+  const output = { reader: 'getArrayFromFile', name: 'eof_loop' };
+  assert.deepEqual(await marked(t('mistakes.rightOutput', output)), ['3\n', 'one; two; three; \n']);
+  assert.deepEqual(await marked(t('mistakes.wrongOutput', output)), ['4\n', 'one; two; three; ; \n']);
+  assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differ', { lines: listed(t, ['2', '3']), count: 2 }));
+  const right = await marked(t('mistakes.sourceOf', { name: 'getArrayFromFile' }));
+  const wrong = await marked(t('mistakes.sourceOf', { name: 'eof_loop' }));
   assert.ok(right.some((l) => l.trim() === 'while (i < MAXN && in >> arr[i])'), right.join(''));
   assert.ok(wrong.some((l) => l.trim() === 'while (i < MAXN && !in.eof()) {'), wrong.join(''));
   for (const same of ['void getArrayFromFile(std::string filename, int& N, std::string arr[])', '++i;', 'N = i;'])
     assert.ok(!right.concat(wrong).some((l) => l.trim() === same), `${same} is in both`);
   // a second section's mistake takes the place of the first, in the page and in the address, and
   // none takes it out
-  const lines = sectionOf(page, 'getArraysFromFile').getByRole('combobox', { name: 'Run beside it', exact: true });
+  const lines = sectionOf(page, 'getArraysFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true });
   await lines.selectOption('no_clear');
   await idle(page);
   assert.equal(await page.evaluate(() => location.hash), '#mistake=no_clear');
-  assert.equal(await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).inputValue(), '');
+  assert.equal(await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true }).inputValue(), '');
   assert.equal(await shownMistake(page).count(), 1);
   await lines.selectOption('');
   await idle(page);
@@ -1883,15 +1903,18 @@ once('a mistake chosen in its section: the lines that differ marked, in the two 
   await page.done();
 });
 
-once('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async () => {
+// escaped: text as a regular expression that matches it alone
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+inEachLanguage('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async ({ locale, t }) => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
-  const page = await open(`${linkOf(changes)}&mistake=no_clear`);
+  const page = await open(`${linkOf(changes)}&mistake=no_clear`, undefined, [], locale);
   const mistake = mistakeOf('no_clear');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
   const right = nodeSteps(changes).reads.filter((r) => r.reader === mistake.reader);
   const wrong = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), 'no_clear.js')).reads
     .filter((r) => r.reader === mistake.reader);
-  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'no_clear');
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
   for (let k = 0; k < wrong.length; ++k) {
@@ -1904,20 +1927,22 @@ once('a mistake\'s step view: each of its reads as the traced mistake records th
   const same = ['read', 'stream', 'from', 'to', 'stored', 'good', 'eof', 'fail', 'bad'];
   const parts = right.findIndex((r, k) => !wrong[k] || same.some((f) => r[f] !== wrong[k][f]));
   assert.equal(parts, 4);
-  assert.match(await shownMistake(page).locator('.mistake-parting').textContent(), /^They part at read 5:/);
-  await shownMistake(page).getByRole('button', { name: 'Step through both from there', exact: true }).click();
+  assert.equal(await shownMistake(page).locator('.mistake-parting').textContent(), `${t('mistakes.parting', { k: '5',
+    reader: t('words.reads', { count: right.length }), mistake: t('words.reads', { count: wrong.length }) })} ${t('mistakes.stepBoth')}`);
+  await shownMistake(page).getByRole('button', { name: t('mistakes.stepBoth'), exact: true }).click();
   await standsAt(stepView(page, mistake.reader), right, parts, 'the reader where they part');
   await standsAt(view, wrong, parts, 'the mistake where they part');
-  assert.match(await view.locator('.step-says').textContent(), /words >> arr\[i\]\[j\].*found no word/);
+  assert.match(await view.locator('.step-says').textContent(),
+    new RegExp(`words >> arr\\[i\\]\\[j\\].*${escaped(t('readmodel.noWord', { target: 'arr[1][0]' }))}`));
   await page.done();
 });
 
-once('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+inEachLanguage('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
-    const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&mistake=count_believed`, viewport);
+    const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&mistake=count_believed`, viewport, [], locale);
     await idle(page);
-    await shownMistake(page).getByRole('region', { name: 'Transcript with the mistake', exact: true }).filter({ hasText: 'ZELVANOR' }).waitFor();
-    await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+    await shownMistake(page).getByRole('region', { name: t('mistakes.transcriptLabel'), exact: true }).filter({ hasText: 'ZELVANOR' }).waitFor();
+    await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
     await page.keyboard.press('End');
     await noViolations(page, `at ${viewport.width} px`);
     if (viewport.width === 360)
@@ -1926,14 +1951,16 @@ once('a mistake shown, its step view open: axe-core finds nothing at 1400 and at
   }
 });
 
-once('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async () => {
-  const linksIn = (text) => [...text.matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
-  const links = linksIn(fs.readFileSync(setting('ZELVANOR_README'), 'utf8'));
-  assert.deepEqual(linksIn(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_README')), 'handout', 'README.txt'), 'utf8')), links);
+inEachLanguage('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async ({ locale, readme }) => {
+  const linksIn = (file) => [...fs.readFileSync(file, 'utf8').matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
+  const links = linksIn(readme);
+  assert.deepEqual(links, linksIn(setting('ZELVANOR_README')), 'the links of the README of each language are the same');
+  const handout = path.join(path.dirname(readme), 'handout', path.basename(readme).replace(/\.md$/, '.txt'));
+  assert.deepEqual(linksIn(handout), links, `${path.basename(handout)}: the handout's README in the same language`);
   assert.deepEqual(links.map((link) => /mistake=(\w+)$/.exec(link)[1]).sort(), MISTAKES.map((m) => m.name));
   for (const link of links) {
     const mistake = mistakeOf(/mistake=(\w+)$/.exec(link)[1]);
-    const page = await open(link);
+    const page = await open(link, undefined, [], locale);
     await idle(page);
     const changes = await linkedFiles(page);
     const want = native(changes);
@@ -1955,33 +1982,37 @@ const NO_CLEAR_MARKS = [
   [6, '', ''],     // the getline that finds no line
 ];
 
-once('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async () => {
+inEachLanguage('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async ({ locale, t }) => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
-  const page = await open(`${linkOf(changes)}&mistake=no_clear`);
+  const page = await open(`${linkOf(changes)}&mistake=no_clear`, undefined, [], locale);
   const mistake = mistakeOf('no_clear');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
-  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'no_clear');
   const marked = (kind) => view.locator(`.step-bytes .${kind}`).allTextContents().then((all) => all.join(''));
   for (const [read, taken, skipped] of NO_CLEAR_MARKS) {
-    await view.getByLabel('Read', { exact: true }).fill(String(read));
-    assert.equal(await view.locator('.step-count').textContent(), `read ${read} of ${NO_CLEAR_MARKS.length}`);
-    assert.equal(await view.getByLabel('The bytes of f_arrays_in.txt, as the reads took them', { exact: true }).textContent(), 'a\nb\n');
+    await view.getByLabel(t('stepview.slider'), { exact: true }).fill(String(read));
+    assert.equal(await view.locator('.step-count').textContent(),
+      t('readmodel.countOf', { k: String(read), n: String(NO_CLEAR_MARKS.length) }));
+    assert.equal(await view.getByLabel(t('stepview.bytesOf', { file: 'f_arrays_in.txt' }), { exact: true }).textContent(), 'a\nb\n');
     assert.equal(await marked('taken'), taken, `read ${read}: taken`);
     assert.equal(await marked('skipped'), skipped, `read ${read}: skipped`);
   }
   await page.done();
 });
 
-// summaryOf: the first sentence of what a mistake's comment says is wrong
-function summaryOf(name) {
-  const text = fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`), 'utf8');
-  const about = text.split('\n').filter((line) => line.startsWith('// ')).map((line) => line.slice(3)).join('\n');
+// summaryOf: the first sentence of what a mistake's comment says is wrong; in another language
+// than English (lang), the mistake's own summary in it (under lang in mistakes/NAME.json)
+function summaryOf(name, lang = 'en') {
+  if (lang !== 'en')
+    return JSON.parse(fs.readFileSync(mistakeFile(name, 'json'), 'utf8'))[lang].summary;
+  const about = fs.readFileSync(mistakeFile(name, 'cpp'), 'utf8').split('\n').filter((line) => line.startsWith('// '))
+    .map((line) => line.slice(3)).join('\n');
   return /The mistake: ([^]*?)\.(?: {2}|\n)/.exec(about)[1].replace(/\s+/g, ' ');
 }
 
-once('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async () => {
-  const page = await open();
+inEachLanguage('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async ({ lang, locale, t }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   const shownOutsideSelects = (name) => page.evaluate((wanted) => {
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -1992,15 +2023,17 @@ once('each mistake named in its section\'s text with what its code does wrong, o
   }, name);
   for (const mistake of MISTAKES) {
     const said = await shownOutsideSelects(mistake.name);
-    assert.equal(said, `${mistake.name}: ${summaryOf(mistake.name)}. Run ${mistake.name} beside it`, mistake.name);
+    const run = t('mistakes.run', { name: mistake.name });
+    assert.equal(said, `${mistake.name}: ${summaryOf(mistake.name, lang)}. ${run}`, mistake.name);
     assert.ok(await sectionOf(page, mistake.reader).locator('.mistake-list').getByText(mistake.name, { exact: true }).isVisible());
-    await sectionOf(page, mistake.reader).getByRole('button', { name: `Run ${mistake.name} beside it`, exact: true }).focus();
+    await sectionOf(page, mistake.reader).getByRole('button', { name: run, exact: true }).focus();
     await page.keyboard.press('Enter');
     await page.waitForFunction((name) => location.hash.endsWith(`mistake=${name}`), mistake.name);
     assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
       [mistake.name], `${mistake.name}: chosen, and no other`);
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1);
-    assert.match(await shownMistake(page).locator('.mistake-about').first().textContent(), new RegExp(`^${mistake.name}: `));
+    assert.ok((await shownMistake(page).locator('.mistake-about p').first().textContent())
+      .startsWith(`${mistake.name}: ${summaryOf(mistake.name, lang)}.`), `${mistake.name}: its explanation`);
   }
   await page.done();
 });
@@ -2012,47 +2045,72 @@ async function chooseNoMistake(page) {
       await select.selectOption('');
 }
 
-// The README's cases in its section on the classic mistakes, in the order of readmeFiles(): the
-// mistake whose paragraph (**`NAME`**) each follows, null for the cases outside that section
-function readmeCaseMistakes() {
+// The cases of a README (README.md unless readme names another), in the order of readmeFiles():
+// the mistake whose paragraph (**`NAME`**) each follows in its section, null for the cases in a
+// section without one (only the section on the classic mistakes has them)
+function readmeCaseMistakes(readme = setting('ZELVANOR_README')) {
   let mistake = null;
-  let inSection = false;
   const found = [];
-  for (const line of fs.readFileSync(setting('ZELVANOR_README'), 'utf8').split('\n')) {
+  for (const line of fs.readFileSync(readme, 'utf8').split('\n')) {
     if (line.startsWith('## '))
-      inSection = line === '## The classic mistakes';
+      mistake = null;
     const named = /^\*\*`(\w+)`\*\*/.exec(line);
     if (named)
       mistake = named[1];
     if (line.trimStart().startsWith('```file '))
-      found.push(inSection ? mistake : null);
+      found.push(mistake);
   }
   return found;
 }
 
-once('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async () => {
-  const page = await open();
+// readmeCaseNames: the name of each case of a README, in the order of readmeFiles(): the
+// paragraph above its block, without its Markdown, up to its first colon or full stop ('' for a
+// case right below another block, which the page names by its catalogue)
+function readmeCaseNames(readme) {
+  const lines = fs.readFileSync(readme, 'utf8').split('\n');
+  const found = [];
+  lines.forEach((line, at) => {
+    if (!line.trimStart().startsWith('```file '))
+      return;
+    let start = at;
+    while (start > 0 && lines[start - 1].trim() === '')
+      --start;
+    const end = start;
+    while (start > 0 && lines[start - 1].trim() !== '' && !lines[start - 1].trimStart().startsWith('```'))
+      --start;
+    found.push(lines.slice(start, end).join(' ').replace(/[*`]/g, '').replace(/\s+/g, ' ').trim().split(/[:.](?:\s|$)/)[0]);
+  });
+  return found;
+}
+
+inEachLanguage('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async ({ locale, t, readme }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
-  const picker = page.getByLabel('Ready-made case', { exact: true });
+  const picker = page.getByLabel(t('page.case'), { exact: true });
   const files = readmeFiles();
-  const mistakes = readmeCaseMistakes();
+  const mistakes = readmeCaseMistakes(readme);
+  const names = readmeCaseNames(readme);
   assert.equal(mistakes.length, files.length);
+  assert.deepEqual(mistakes, readmeCaseMistakes(), 'the README of each language shows the same files of the same mistakes');
   assert.ok(mistakes.filter(Boolean).length >= 4, 'the README shows a file of at least four mistakes');
   for (const [i, name] of mistakes.entries()) {
     if (!name)
       continue;
     const mistake = mistakeOf(name);
-    assert.ok((await picker.locator(`option[value="${i}"]`).textContent()).startsWith(`${files[i].name}: ${name} `), name);
-    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+    const label = `${files[i].name}: ${names[i]}`;
+    assert.equal(await picker.locator(`option[value="${i}"]`).textContent(), label, name);
+    assert.match(names[i], new RegExp(`(^| )${name} `), `${name}: the case is named for it`);
+    await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
     await chooseNoMistake(page);
     await idle(page);
     await picker.selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     const changes = { [files[i].name]: files[i].bytes };
     await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
     assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
       [name], `${name}: chosen, and no other`);
-    assert.match(await page.locator('#notice').textContent(), new RegExp(`${name} runs beside ${mistake.reader}\\.`));
+    assert.ok((await page.locator('#notice').textContent())
+      .includes(`${t('cases.loaded', { label })} ${t('mistakes.chosen', { name, reader: mistake.reader })}`), name);
   }
   await page.done();
 });
