@@ -594,19 +594,20 @@ once('each file and its output on one screen at 1400 and at 360 px; at 360 only 
   }
 });
 
-once('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async () => {
-  const page = await open();
+inEachLanguage('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
   const samples = native();
   await shows(page, samples);
-  const whitespace = page.getByLabel('Show whitespace');
+  const whitespace = page.getByLabel(t('page.whitespace'), { exact: true });
+  const load = (file, rule) => t('rules.load', { label: t(rule, { file }) });
   for (const [k, reader] of READERS.entries()) {
     const section = sectionOf(page, reader);
-    const button = section.getByRole('button', { name: `Load the case: ${NAMES[k]} with CR LF line ends`, exact: true });
+    const button = section.getByRole('button', { name: load(NAMES[k], 'rules.crlfCase'), exact: true });
     const byLines = ['getArrayFromFileN', 'getArraysFromFileNM', 'getArraysFromFile'].includes(reader);
     assert.equal(await button.count(), byLines ? 1 : 0, reader);
     if (!byLines)
       continue;
-    assert.match(await section.textContent(), /A CR LF line end reads like an LF alone/);
+    assert.ok((await section.textContent()).includes(t('rules.crlf')), reader);
     await whitespace.uncheck();
     await button.click();
     const crlf = Buffer.from(SAMPLES[NAMES[k]].toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
@@ -614,21 +615,21 @@ once('the rules where the output is: a CR LF line end reads as LF, an empty line
     await shows(page, want);
     assert.equal(await page.locator('#link').inputValue(), linkOf({ [NAMES[k]]: crlf }));
     // the same output as the LF samples give, and each CR marked in the file
-    assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
+    assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(samples.shared))[reader]);
     assert.ok(await whitespace.isChecked());
     const marks = await section.locator('.cm-mark').filter({ hasText: /^CR$/ }).evaluateAll((all) => all.map((e) => e.title));
     assert.equal(marks.length, crlf.toString('latin1').split('\r\n').length - 1);
-    assert.ok(marks.every((m) => m.includes('CR')), marks.join(' '));
+    assert.ok(marks.every((m) => m === `${t('textmarks.carriageReturn')} (CR, 0D)`), marks.join(' '));
   }
   const section = sectionOf(page, 'getArraysFromFile');
-  assert.match(await section.textContent(), /An empty line is a row without words/);
-  await section.getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click();
+  assert.ok((await section.textContent()).includes(t('rules.emptyLine')));
+  await section.getByRole('button', { name: load('f_arrays_in.txt', 'rules.emptyLineCase'), exact: true }).click();
   const sample = SAMPLES['f_arrays_in.txt'].toString('latin1');
   const empty = Buffer.from(sample.replace('\n', '\n\n'), 'latin1');
   const want = native({ 'f_arrays_in.txt': empty });
   await shows(page, want);
-  assert.equal(await outputOf(section, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
-  assert.match(await outputOf(section, 'getArraysFromFile').textContent(), /\n(; )+\n/);
+  assert.equal(await outputOf(page, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
+  assert.match(await outputOf(page, 'getArraysFromFile').textContent(), /\n(; )+\n/);
   await page.done();
 });
 
@@ -654,22 +655,24 @@ const MAINS = {
 };
 const KINDS = ['word', 'list', 'list', 'grid', 'grid'];
 
-once('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async () => {
+inEachLanguage('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async ({ locale, t }) => {
   const gxx = process.env.ZELVANOR_GXX || which('g++');
   const exec = require('node:util').promisify(childProcess.execFile);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-copy-'));
   try {
-    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
     const want = partsOf(decode(native().shared));
     await shows(page, native());
     const runs = [];
     for (const [k, reader] of READERS.entries()) {
       const section = sectionOf(page, reader);
-      await section.getByRole('button', { name: 'Copy what you need', exact: true }).click();
-      await section.getByRole('status').filter({ hasText: 'Copied' }).waitFor();
+      await section.getByRole('button', { name: t('cards.copy'), exact: true }).click();
+      const status = section.getByRole('status').filter({ hasText: /\S/ });
+      await status.waitFor();
       const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(await status.textContent(), t('cards.copied', { count: copied.split('\n').length - 1 }), reader);
       assert.match(copied, /^(#include <\w+>\n)+\n/, reader);
-      assert.ok(!copied.includes('src/main.cpp line'), reader);
+      assert.ok(!copied.includes('src/main.cpp'), reader);
       const program = path.join(dir, reader);
       fs.writeFileSync(`${program}.cpp`,
         `${copied}${PRINTING}\nint main()\n{\n    std::cout << "${reader}: \\n";\n${MAINS[KINDS[k]](reader, NAMES[k])}}\n`);
@@ -690,7 +693,7 @@ once('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
     'f_arrayN_in.txt': Buffer.from('5\nred green blue\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(page.t('page.whitespace'), { exact: true }).check();
   const marks = await page.evaluate(() => {
     const rgb = (text) => { const m = /rgba?\(([^)]+)\)/.exec(text); return m && m[1].split(',').map(Number); };
     const light = (c) => c.slice(0, 3).map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
@@ -729,7 +732,7 @@ once('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
 once('links at the top to each section, and the focus after Load the case on the first section the case changed', async () => {
   const page = await open();
   await shows(page, native());
-  const nav = page.getByRole('navigation', { name: 'Sections of the page', exact: true });
+  const nav = page.getByRole('navigation', { name: page.t('page.sections'), exact: true });
   const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
   for (const name of ['main', ...READERS]) {
     await nav.getByRole('link', { name, exact: true }).click();
@@ -746,8 +749,8 @@ once('links at the top to each section, and the focus after Load the case on the
   const examples = readmeFiles();
   const load = async (name) => {
     const i = examples.findIndex((f) => f.name === name);
-    await page.getByLabel('Ready-made case', { exact: true }).selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByLabel(page.t('page.case'), { exact: true }).selectOption(String(i));
+    await page.getByRole('button', { name: page.t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [name]: examples[i].bytes }));
   };
   await load('f_arraysNM_in.txt');
@@ -759,13 +762,13 @@ once('links at the top to each section, and the focus after Load the case on the
   await page.done();
 });
 
-once('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async () => {
+inEachLanguage('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     for (const changes of [{}, { 'f_arraysNM_in.txt': Buffer.from('2 150\n'), 'f_str_in.txt': Buffer.from('a \rb') }]) {
-      const page = await open(linkOf(changes), viewport);
+      const page = await open(linkOf(changes), viewport, [], locale);
       await shows(page, native(changes));
       for (const whitespace of [false, true]) {
-        await page.getByLabel('Show whitespace').setChecked(whitespace);
+        await page.getByLabel(t('page.whitespace'), { exact: true }).setChecked(whitespace);
         await noViolations(page, `at ${viewport.width} px, whitespace ${whitespace ? 'on' : 'off'}`);
       }
       await page.done();
@@ -787,10 +790,10 @@ async function goTo(page, fragment) {
   await page.evaluate((to) => { location.hash = to; }, fragment);
 }
 
-// edited: a new page whose third file has a word typed at its end, shown and kept; the files
-// that edit makes
-async function edited(options = []) {
-  const page = await open('', undefined, options);
+// edited: a new page (in the language of locale) whose third file has a word typed at its end,
+// shown and kept; the files that edit makes
+async function edited(options = [], locale = 'en-US') {
+  const page = await open('', undefined, options, locale);
   await shows(page, native());
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
@@ -806,43 +809,57 @@ const onScreen = (page) => page.evaluate(() => [...document.querySelectorAll('.e
   .map((host) => host.shadowRoot.querySelector('.cm-content').cmTile.root.view.state.doc.toString())
   .concat(location.hash, document.getElementById('transcript').textContent));
 
-// The links that must change nothing: what each holds, and what the message beside the field says
+// ANY: a value that stands for any text in a sentence that wholly() makes a pattern of
+const ANY = '\u0000';
+
+// wholly: a pattern that matches exactly text, where each ANY in it may be any text
+const wholly = (text) => new RegExp(`^${text.split(ANY).map((piece) => piece.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('.*')}$`);
+
+// What the page says of a pasted link it can't open, given why, in the language of t; and the
+// reasons it gives most: a name that is none of the link's, bytes not in base64url
+const refused = (t, problem) => t('links.refused', { where: t('links.pastedSubject'), problem });
+const unknown = (t, name, entry = 'links.unknown') => t(entry, { name, files: NAMES.join(', '), extras: ANY });
+const notBase64url = (t, part) => refused(t, t('links.notBase64url', { name: 'f_str_in.txt', part }));
+
+// The links that must change nothing: what each holds, and what the message beside the field
+// says, in the language of t
 const BAD_LINKS = [
-  ['', /field is empty/],
-  ['   ', /field is empty/],
-  ['f_str_in.tx=cGVhcg', /“f_str_in\.tx” is not the name of one of the five files/],
-  ['F_str_in.txt=cGVhcg', /not the name of one of the five files/],
-  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', /&amp;/],
-  ['f_str_in.txt=cGVhcg.', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh%0Acg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh cg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg=', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg===', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh=cg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhc', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhch', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', /f_str_in\.txt is named twice/],
-  ['f_str_in.txt', /f_str_in\.txt has no “=”/],
-  ['f_str_in.txt=cGVhcg&', /is not the name of one of the five files/],
-  ['https://example.org/index.html', /not the name of one of the five files/],
-  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', /not its bytes in base64url/],
-  ['predict=', /“” is not the name of one of the five readers/],
-  ['predict', /predict has no “=” and a value after it/],
-  ['mistake=eof_loops', /“eof_loops” is not the name of one of the mistakes/],
-  ['mistake=', /“” is not the name of one of the mistakes/],
-  ['f_str_in.txt=cGVhcg&mistake', /mistake has no “=” and a value after it/],
-  ['#', /there is nothing after its #/],
-  ['toString=x', /nothing in it can be used: “toString” is not the name of one of the five files/],
-  ['constructor=x&__proto__=y', /“constructor” is not the name .*; “__proto__” is not the name/],
-  ['read=4', /nothing in it can be used: read=4: it names the read that a step view opens at, and no view= or predict=/],
-  ['view=getArrayFromFil&read=2', /view=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
-  ['f_str_in.txt=cGVhcg&view', /view has no “=” and a value after it/],
+  ['', (t) => t('links.pasteEmpty')],
+  ['   ', (t) => t('links.pasteEmpty')],
+  ['f_str_in.tx=cGVhcg', (t) => refused(t, t('links.nothingUsable', { left: unknown(t, 'f_str_in.tx') }))],
+  ['F_str_in.txt=cGVhcg', (t) => refused(t, t('links.nothingUsable', { left: unknown(t, 'F_str_in.txt') }))],
+  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', (t) => refused(t, t('links.amp', { part: 'amp;f_array_in.txt=-' }))],
+  ['f_str_in.txt=cGVhcg.', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg.')],
+  ['f_str_in.txt=cGVh%0Acg', (t) => notBase64url(t, 'f_str_in.txt=cGVh%0Acg')],
+  ['f_str_in.txt=cGVh cg', (t) => notBase64url(t, 'f_str_in.txt=cGVh cg')],
+  ['f_str_in.txt=cGVhcg=', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg=')],
+  ['f_str_in.txt=cGVhcg===', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg===')],
+  ['f_str_in.txt=cGVh=cg', (t) => notBase64url(t, 'f_str_in.txt=cGVh=cg')],
+  ['f_str_in.txt=cGVhc', (t) => notBase64url(t, 'f_str_in.txt=cGVhc')],
+  ['f_str_in.txt=cGVhch', (t) => notBase64url(t, 'f_str_in.txt=cGVhch')],
+  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', (t) => refused(t, t('links.twice', { name: 'f_str_in.txt' }))],
+  ['f_str_in.txt', (t) => refused(t, t('links.noBytes', { name: 'f_str_in.txt' }))],
+  ['f_str_in.txt=cGVhcg&', (t) => refused(t, unknown(t, '', 'links.unknownNoValue'))],
+  ['https://example.org/index.html', (t) => refused(t, unknown(t, 'https://example.org/index.html', 'links.unknownNoValue'))],
+  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg#')],
+  ['predict=', (t) => refused(t, t('links.nothingUsable', { left: `predict=: ${t('readlinks.unknownReader', { value: '', readers: READERS.join(', ') })}` }))],
+  ['predict', (t) => refused(t, t('links.noValue', { name: 'predict' }))],
+  ['mistake=eof_loops', (t) => refused(t, t('links.nothingUsable', { left: `mistake=eof_loops: ${t('mistakes.unknown', { value: 'eof_loops', names: ANY })}` }))],
+  ['mistake=', (t) => refused(t, t('links.nothingUsable', { left: `mistake=: ${t('mistakes.unknown', { value: '', names: ANY })}` }))],
+  ['f_str_in.txt=cGVhcg&mistake', (t) => refused(t, t('links.noValue', { name: 'mistake' }))],
+  ['#', (t) => refused(t, t('links.empty'))],
+  ['toString=x', (t) => refused(t, t('links.nothingUsable', { left: unknown(t, 'toString') }))],
+  ['constructor=x&__proto__=y', (t) => refused(t, t('links.nothingUsable', { left: `${unknown(t, 'constructor')}; ${unknown(t, '__proto__')}` }))],
+  ['read=4', (t) => refused(t, t('links.nothingUsable', { left: `read=4: ${t('readlinks.noView')}` }))],
+  ['view=getArrayFromFil&read=2', (t) => refused(t, t('links.nothingUsable', {
+    left: `view=getArrayFromFil: ${t('readlinks.unknownReader', { value: 'getArrayFromFil', readers: READERS.join(', ') })}; read=2: ${t('readlinks.noView')}` }))],
+  ['f_str_in.txt=cGVhcg&view', (t) => refused(t, t('links.noValue', { name: 'view' }))],
 ];
 
-once('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
-  const { page } = await edited();
-  const field = page.getByLabel('Paste a link', { exact: true });
-  const button = page.getByRole('button', { name: 'Open the link', exact: true });
+inEachLanguage('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async ({ locale, t }) => {
+  const { page } = await edited([], locale);
+  const field = page.getByLabel(t('page.paste'), { exact: true });
+  const button = page.getByRole('button', { name: t('page.openLink'), exact: true });
   const notice = page.locator('#paste-notice');
   const before = await onScreen(page);
   for (const [k, [link, says]] of BAD_LINKS.entries()) {
@@ -852,17 +869,20 @@ once('a link that does not read whole changes nothing and says why beside the fi
       await button.click();
     else
       await field.press('Enter');
-    assert.match(await notice.textContent(), says, JSON.stringify(link));
+    assert.match(await notice.textContent(), wholly(says(t)), JSON.stringify(link));
     assert.ok(await button.isEnabled());
     assert.deepEqual(await onScreen(page), before, JSON.stringify(link));
   }
   await shows(page, native({ 'f_array_in.txt': Buffer.from('one two\nthree\n four') }));
-  // padded to a multiple of 4, or not padded at all; Enter opens it
-  for (const link of ['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', '#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==']) {
+  // padded to a multiple of 4, or not padded at all; Enter opens it, the second time to the files already on screen
+  const files = new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(['f_str_in.txt', 'f_arrayN_in.txt']);
+  const opened = t('links.openedNamed', { where: t('links.pastedObject'), files, count: 2 });
+  for (const [link, after] of [['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', t('notices.undo')],
+    ['#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==', t('editors.same')]]) {
     await field.fill(link);
     await field.press('Enter');
     await shows(page, native({ 'f_str_in.txt': Buffer.from('pear'), 'f_arrayN_in.txt': Buffer.from('1\nxy') }));
-    assert.match(await notice.textContent(), /^Opened the pasted link/);
+    assert.equal(await notice.textContent(), `${opened} ${after}`, link);
   }
   await page.done();
 });
