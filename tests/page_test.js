@@ -889,22 +889,23 @@ inEachLanguage('a link that does not read whole changes nothing and says why bes
 
 once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loaded from disk replaced', async () => {
   const { page, changes } = await edited();
+  const { t } = page;
   const kept = await onScreen(page);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-load-'));
   const loaded = path.join(dir, 'mine.txt');
   fs.writeFileSync(loaded, 'from disk\n');
   const actions = [
     ['a pasted link', '#paste-notice', async () => {
-      await page.getByLabel('Paste a link', { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
-      await page.getByRole('button', { name: 'Open the link', exact: true }).click();
+      await page.getByLabel(t('page.paste'), { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
+      await page.getByRole('button', { name: t('page.openLink'), exact: true }).click();
     }, { 'f_str_in.txt': Buffer.from('pear') }],
-    ['Reset', '#notice', () => page.getByRole('button', { name: 'Reset to the samples', exact: true }).click(), {}],
+    ['Reset', '#notice', () => page.getByRole('button', { name: t('page.reset'), exact: true }).click(), {}],
     ['a case', '#notice', async () => {
-      await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: 'f_str_in.txt missing' });
-      await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+      await page.getByLabel(t('page.case'), { exact: true }).selectOption({ label: t('cases.missing', { file: 'f_str_in.txt' }) });
+      await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     }, { 'f_str_in.txt': null }],
     ['a rule\'s case', '.rule-list .notice', () => sectionOf(page, 'getArraysFromFile')
-      .getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click(),
+      .getByRole('button', { name: t('rules.load', { label: t('rules.emptyLineCase', { file: 'f_arrays_in.txt' }) }), exact: true }).click(),
     { 'f_arrays_in.txt': Buffer.from(SAMPLES['f_arrays_in.txt'].toString('latin1').replace('\n', '\n\n'), 'latin1') }],
     ['a load', '.file .notice', () => sectionOf(page, 'getArrayFromFile').locator('input[type=file]').setInputFiles(loaded),
       { 'f_array_in.txt': Buffer.from('from disk\n') }],
@@ -913,13 +914,13 @@ once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
     for (const [what, where, act, replaced] of actions) {
       await act();
       await shows(page, native(replaced));
-      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: 'Undo', exact: true });
-      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 1, what);
+      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: t('notices.undo'), exact: true });
+      assert.equal(await page.getByRole('button', { name: t('notices.undo'), exact: true }).count(), 1, what);
       await undo.click();
       await shows(page, native(changes));
       await idle(page);
       assert.deepEqual(await onScreen(page), kept, what);
-      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 0, what);
+      assert.equal(await page.getByRole('button', { name: t('notices.undo'), exact: true }).count(), 0, what);
     }
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -927,8 +928,8 @@ once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
   await page.done();
 });
 
-once('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async () => {
-  const { page } = await edited(['clipboard-read', 'clipboard-write']);
+inEachLanguage('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async ({ locale, t }) => {
+  const { page } = await edited(['clipboard-read', 'clipboard-write'], locale);
   // how far apart two elements are, up and down, in px
   const apart = (notice, control) => Promise.all([notice, control].map((l) => l.evaluate((e) => {
     const r = e.getBoundingClientRect();
@@ -939,15 +940,15 @@ once('notices stand beside the control that caused them, are announced, and go w
   fs.writeFileSync(path.join(dir, 'mine.txt'), 'x\n');
   const byId = (id) => page.locator(`#${id}`);
   const causes = [
-    [page.getByRole('button', { name: 'Reset to the samples', exact: true }), byId('notice'), (c) => c.click()],
-    [page.getByRole('button', { name: 'Load the case', exact: true }), byId('notice'), (c) => c.click()],
-    [section.getByRole('button', { name: /^Load the case: f_arrays_in.txt with an empty line/ }),
-      section.locator('.rule-list li').filter({ hasText: 'An empty line' }).locator('.notice'), (c) => c.click()],
-    [section.getByRole('button', { name: 'Load f_arrays_in.txt from disk', exact: true }), section.locator('.file .notice'),
+    [page.getByRole('button', { name: t('page.reset'), exact: true }), byId('notice'), (c) => c.click()],
+    [page.getByRole('button', { name: t('page.loadCase'), exact: true }), byId('notice'), (c) => c.click()],
+    [section.getByRole('button', { name: t('rules.load', { label: t('rules.emptyLineCase', { file: 'f_arrays_in.txt' }) }), exact: true }),
+      section.locator('.rule-list li').filter({ hasText: t('rules.emptyLine') }).locator('.notice'), (c) => c.click()],
+    [section.getByRole('button', { name: t('editors.loadLabel', { name: 'f_arrays_in.txt' }), exact: true }), section.locator('.file .notice'),
       () => section.locator('input[type=file]').setInputFiles(path.join(dir, 'mine.txt'))],
-    [page.getByRole('button', { name: 'Copy the link', exact: true }), byId('copy-notice'), (c) => c.click()],
-    [page.getByRole('button', { name: 'Open the link', exact: true }), byId('paste-notice'), async (c) => {
-      await page.getByLabel('Paste a link', { exact: true }).fill('f_str_in.txt=cGVhcg');
+    [page.getByRole('button', { name: t('page.copyLink'), exact: true }), byId('copy-notice'), (c) => c.click()],
+    [page.getByRole('button', { name: t('page.openLink'), exact: true }), byId('paste-notice'), async (c) => {
+      await page.getByLabel(t('page.paste'), { exact: true }).fill('f_str_in.txt=cGVhcg');
       await c.click();
     }],
   ];
@@ -968,14 +969,14 @@ once('notices stand beside the control that caused them, are announced, and go w
       await idle(page);
     }
     // a link that can't be opened speaks of the field, and goes when the field changes
-    await page.getByLabel('Paste a link', { exact: true }).fill('nothing');
-    await page.getByLabel('Paste a link', { exact: true }).press('Enter');
-    assert.match(await byId('paste-notice').textContent(), /nothing changed/);
-    await page.getByLabel('Paste a link', { exact: true }).press('Backspace');
+    await page.getByLabel(t('page.paste'), { exact: true }).fill('nothing');
+    await page.getByLabel(t('page.paste'), { exact: true }).press('Enter');
+    assert.match(await byId('paste-notice').textContent(), wholly(refused(t, unknown(t, 'nothing', 'links.unknownNoValue'))));
+    await page.getByLabel(t('page.paste'), { exact: true }).press('Backspace');
     assert.equal(await byId('paste-notice').textContent(), '');
     // a notice with its Undo, as axe-core sees it
-    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
-    await byId('notice').getByRole('button', { name: 'Undo', exact: true }).waitFor();
+    await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
+    await byId('notice').getByRole('button', { name: t('notices.undo'), exact: true }).waitFor();
     await noViolations(page);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -983,22 +984,22 @@ once('notices stand beside the control that caused them, are announced, and go w
   await page.done();
 });
 
-once('a page opened from disk copies only the part after #, and says to paste it into the page', async () => {
+inEachLanguage('a page opened from disk copies only the part after #, and says to paste it into the page', async ({ locale, t }) => {
   const changes = { 'f_str_in.txt': Buffer.from('pear apple'), 'f_array_in.txt': null };
-  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write']);
+  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write'], locale);
   await shows(page, native(changes));
   await idle(page);
-  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-  await page.locator('#copy-notice').filter({ hasText: 'clipboard' }).waitFor();
+  await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+  await page.locator('#copy-notice').filter({ hasText: /\S/ }).waitFor();
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), linkOf(changes));
   assert.equal(await page.locator('#link').inputValue(), linkOf(changes));
-  assert.match(await page.locator('#copy-notice').textContent(), /only its part after #.*paste/);
+  assert.equal(await page.locator('#copy-notice').textContent(), `${t('links.copied')} ${t('links.fromDisk')}`);
   assert.ok(!(await page.locator('body').textContent()).includes(folder), 'the folder is nowhere on the page');
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
   await shows(page, native());
   await idle(page);
-  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-  assert.match(await page.locator('#copy-notice').textContent(), /samples, so there is nothing to put after #/);
+  await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+  assert.equal(await page.locator('#copy-notice').textContent(), t('links.samplesOnly'));
   await page.done();
 });
 
@@ -1008,21 +1009,23 @@ function bigText(n, word) {
   return line.repeat(Math.ceil(n / line.length));
 }
 
-once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async () => {
+inEachLanguage('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async ({ locale, t }) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-big-'));
   try {
     const big = Buffer.from(bigText(2 * 1000 * 1000, 'w'));
     assert.ok(big.length > 2 * 1000 * 1000);
     fs.writeFileSync(path.join(dir, 'big.txt'), big);
-    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
     await shows(page, native());
     await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'big.txt'));
     const want = native({ 'f_arrays_in.txt': big });
     // the files are kept by the time their transcript shows, so no wait for anything more
     await shows(page, want);
-    assert.match(await page.locator('#kept').textContent(), /no link to copy.*This browser keeps them for a reload/);
-    await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-    assert.match(await page.locator('#copy-notice').textContent(), /no link to copy/);
+    // the link's length is the page's address and the files' bytes in base64url
+    const tooLong = t('saving.tooLong', { length: ANY, most: 1000 * 1000 });
+    assert.match(await page.locator('#kept').textContent(), wholly(`${tooLong} ${t('saving.kept')}`));
+    await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+    assert.match(await page.locator('#copy-notice').textContent(), wholly(`${tooLong} ${t('saving.kept')}`));
     await page.reload();
     await shows(page, want);
     await idle(page);
@@ -1042,7 +1045,7 @@ once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
       await sectionOf(page, reader).locator('input[type=file]').setInputFiles(path.join(dir, 'huge.txt'));
     await shows(page, native({ 'f_arrays_in.txt': typed, 'f_array_in.txt': huge, 'f_arraysNM_in.txt': huge }));
     await idle(page);
-    assert.match(await page.locator('#kept').textContent(), /a reload will lose them: download the files/);
+    assert.match(await page.locator('#kept').textContent(), wholly(`${tooLong} ${t('saving.lost', { megabytes: 10 })}`));
     await page.done();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
