@@ -815,19 +815,23 @@ const ANY = '\u0000';
 // wholly: a pattern that matches exactly text, where each ANY in it may be any text
 const wholly = (text) => new RegExp(`^${text.split(ANY).map((piece) => piece.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('.*')}$`);
 
-// What the page says of a pasted link it can't open, given why, in the language of t; and the
-// reasons it gives most: a name that is none of the link's, bytes not in base64url
+// What the page says of a pasted link it can't open, given why, in the language of t: a problem
+// of its files, or nothing in it usable, since each of its names is left out for a reason; and
+// the reasons it gives most: a name that is none of the link's, bytes not in base64url, a name
+// that is none of the readers'
 const refused = (t, problem) => t('links.refused', { where: t('links.pastedSubject'), problem });
+const unusable = (t, ...left) => refused(t, t('links.nothingUsable', { left: left.join('; ') }));
 const unknown = (t, name, entry = 'links.unknown') => t(entry, { name, files: NAMES.join(', '), extras: ANY });
 const notBase64url = (t, part) => refused(t, t('links.notBase64url', { name: 'f_str_in.txt', part }));
+const notReader = (t, value) => t('readlinks.unknownReader', { value, readers: READERS.join(', ') });
 
 // The links that must change nothing: what each holds, and what the message beside the field
 // says, in the language of t
 const BAD_LINKS = [
   ['', (t) => t('links.pasteEmpty')],
   ['   ', (t) => t('links.pasteEmpty')],
-  ['f_str_in.tx=cGVhcg', (t) => refused(t, t('links.nothingUsable', { left: unknown(t, 'f_str_in.tx') }))],
-  ['F_str_in.txt=cGVhcg', (t) => refused(t, t('links.nothingUsable', { left: unknown(t, 'F_str_in.txt') }))],
+  ['f_str_in.tx=cGVhcg', (t) => unusable(t, unknown(t, 'f_str_in.tx'))],
+  ['F_str_in.txt=cGVhcg', (t) => unusable(t, unknown(t, 'F_str_in.txt'))],
   ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', (t) => refused(t, t('links.amp', { part: 'amp;f_array_in.txt=-' }))],
   ['f_str_in.txt=cGVhcg.', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg.')],
   ['f_str_in.txt=cGVh%0Acg', (t) => notBase64url(t, 'f_str_in.txt=cGVh%0Acg')],
@@ -842,17 +846,16 @@ const BAD_LINKS = [
   ['f_str_in.txt=cGVhcg&', (t) => refused(t, unknown(t, '', 'links.unknownNoValue'))],
   ['https://example.org/index.html', (t) => refused(t, unknown(t, 'https://example.org/index.html', 'links.unknownNoValue'))],
   ['https://example.org/index.html#f_str_in.txt=cGVhcg#', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg#')],
-  ['predict=', (t) => refused(t, t('links.nothingUsable', { left: `predict=: ${t('readlinks.unknownReader', { value: '', readers: READERS.join(', ') })}` }))],
+  ['predict=', (t) => unusable(t, `predict=: ${notReader(t, '')}`)],
   ['predict', (t) => refused(t, t('links.noValue', { name: 'predict' }))],
-  ['mistake=eof_loops', (t) => refused(t, t('links.nothingUsable', { left: `mistake=eof_loops: ${t('mistakes.unknown', { value: 'eof_loops', names: ANY })}` }))],
-  ['mistake=', (t) => refused(t, t('links.nothingUsable', { left: `mistake=: ${t('mistakes.unknown', { value: '', names: ANY })}` }))],
+  ['mistake=eof_loops', (t) => unusable(t, `mistake=eof_loops: ${t('mistakes.unknown', { value: 'eof_loops', names: ANY })}`)],
+  ['mistake=', (t) => unusable(t, `mistake=: ${t('mistakes.unknown', { value: '', names: ANY })}`)],
   ['f_str_in.txt=cGVhcg&mistake', (t) => refused(t, t('links.noValue', { name: 'mistake' }))],
   ['#', (t) => refused(t, t('links.empty'))],
-  ['toString=x', (t) => refused(t, t('links.nothingUsable', { left: unknown(t, 'toString') }))],
-  ['constructor=x&__proto__=y', (t) => refused(t, t('links.nothingUsable', { left: `${unknown(t, 'constructor')}; ${unknown(t, '__proto__')}` }))],
-  ['read=4', (t) => refused(t, t('links.nothingUsable', { left: `read=4: ${t('readlinks.noView')}` }))],
-  ['view=getArrayFromFil&read=2', (t) => refused(t, t('links.nothingUsable', {
-    left: `view=getArrayFromFil: ${t('readlinks.unknownReader', { value: 'getArrayFromFil', readers: READERS.join(', ') })}; read=2: ${t('readlinks.noView')}` }))],
+  ['toString=x', (t) => unusable(t, unknown(t, 'toString'))],
+  ['constructor=x&__proto__=y', (t) => unusable(t, unknown(t, 'constructor'), unknown(t, '__proto__'))],
+  ['read=4', (t) => unusable(t, `read=4: ${t('readlinks.noView')}`)],
+  ['view=getArrayFromFil&read=2', (t) => unusable(t, `view=getArrayFromFil: ${notReader(t, 'getArrayFromFil')}`, `read=2: ${t('readlinks.noView')}`)],
   ['f_str_in.txt=cGVhcg&view', (t) => refused(t, t('links.noValue', { name: 'view' }))],
 ];
 
@@ -1057,7 +1060,7 @@ inEachLanguage('a reload keeps a 2 MB file, kept by the browser; past 10 MB a se
 // downloaded: the bytes that a file's Download button saves
 async function downloaded(page, name) {
   const [file] = await Promise.all([page.waitForEvent('download'),
-    page.getByRole('button', { name: `Download ${name}`, exact: true }).click()]);
+    page.getByRole('button', { name: page.t('editors.downloadLabel', { name }), exact: true }).click()]);
   assert.equal(file.suggestedFilename(), name);
   return fs.readFileSync(await file.path());
 }
@@ -1066,106 +1069,116 @@ async function downloaded(page, name) {
 const markings = (page, name) => sectionOf(page, READERS[NAMES.indexOf(name)]).locator('.cm-mark')
   .evaluateAll((all) => all.map((e) => [e.textContent, e.title]));
 
-// notUtf8: the mark of a byte that is not UTF-8
-const notUtf8 = (hex) => [hex, `byte ${hex}, not UTF-8`];
+// The title of a mark in the language of t (a function of t): a character by its name in the
+// catalogue (textmarks.KEY) and its code, a Unicode space by its name, a byte that is not UTF-8
+const named = (key, code) => (t) => `${t(`textmarks.${key}`)} (${code})`;
+const space = (key, code) => (t) => t('textmarks.unicodeSpace', { name: t(`textmarks.${key}`), code });
+const notUtf8 = (hex) => (t) => t('textmarks.notUtf8', { hex });
+const CR = ['CR', named('carriageReturn', 'CR, 0D')];
 
 // Files that their editor must hold byte for byte: their bytes, and the marks it draws (label
 // and title), in order; each opened by a link, then downloaded as exactly those bytes
 const KEPT = [
-  [Buffer.from('2 3\r\na b c\r\n'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
-  [Buffer.from('a\rb\r'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
-  [Buffer.from('a\0b\n'), [['NUL', 'null (NUL, 00)']]],
-  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', 'byte order mark (U+FEFF)'], ['BOM', 'byte order mark (U+FEFF)']]],
-  [Buffer.from('one\u00a0two\n'), [['NBSP', 'no-break space (A0)']]],
-  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', 'thin space (U+2009)'], ['NNBSP', 'narrow no-break space (U+202F)'],
-    ['IDSP', 'ideographic space (U+3000)'], ['NQSP', 'en quad (U+2000)']]],
-  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', 'zero-width space (U+200B)'],
-    ['ZWNJ', 'zero-width non-joiner (U+200C)'], ['ZWJ', 'zero-width joiner (U+200D)'], ['WJ', 'word joiner (U+2060)']]],
-  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', 'control character (SOH, 01)'], ['ESC', 'escape (ESC, 1B)'],
-    ['DEL', 'delete (7F)'], ['VT', 'vertical tab (VT, 0B)'], ['FF', 'form feed (FF, 0C)'], ['U+0085', 'control character U+0085']]],
+  [Buffer.from('2 3\r\na b c\r\n'), [CR, CR]],
+  [Buffer.from('a\rb\r'), [CR, CR]],
+  [Buffer.from('a\0b\n'), [['NUL', named('null', 'NUL, 00')]]],
+  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', named('byteOrderMark', 'U+FEFF')], ['BOM', named('byteOrderMark', 'U+FEFF')]]],
+  [Buffer.from('one\u00a0two\n'), [['NBSP', named('noBreakSpace', 'A0')]]],
+  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', space('thinSpace', '2009')], ['NNBSP', space('narrowNoBreakSpace', '202F')],
+    ['IDSP', space('ideographicSpace', '3000')], ['NQSP', space('enQuad', '2000')]]],
+  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', named('zeroWidthSpace', 'U+200B')],
+    ['ZWNJ', named('zeroWidthNonJoiner', 'U+200C')], ['ZWJ', named('zeroWidthJoiner', 'U+200D')], ['WJ', named('wordJoiner', 'U+2060')]]],
+  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', named('control', 'SOH, 01')], ['ESC', named('escape', 'ESC, 1B')],
+    ['DEL', named('delete', '7F')], ['VT', named('verticalTab', 'VT, 0B')], ['FF', named('formFeed', 'FF, 0C')],
+    ['U+0085', (t) => `${t('textmarks.control')} U+0085`]]],
   // FF, a lone C3, a cut E2 82, ED A0 80 (a surrogate in UTF-8), then EE BE 80, the character U+EF80 that stands for
   // byte 80 in the editor, as its three bytes
   [Buffer.from([0x61, 0xff, 0xc3, 0x0a, 0xe2, 0x82, 0x20, 0xed, 0xa0, 0x80, 0xee, 0xbe, 0x80, 0xc3, 0xa9]),
-    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map(notUtf8)],
+    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map((hex) => [hex, notUtf8(hex)])],
 ];
 
-once('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async () => {
+inEachLanguage('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async ({ locale, t }) => {
   for (const [bytes, marks] of KEPT) {
     const changes = { 'f_arrays_in.txt': bytes };
-    const page = await open(linkOf(changes));
+    const page = await open(linkOf(changes), undefined, [], locale);
     await shows(page, native(changes));
-    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks, JSON.stringify(bytes.toString('latin1')));
+    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks.map(([label, title]) => [label, title(t)]),
+      JSON.stringify(bytes.toString('latin1')));
     assert.deepEqual(await downloaded(page, 'f_arrays_in.txt'), bytes);
     await page.done();
   }
   // a tab keeps its place and has a mark of its own; the whitespace view marks blanks and line ends
   const changes = { 'f_arrays_in.txt': Buffer.from('a\tb c\r\nd\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const section = sectionOf(page, 'getArraysFromFile');
   assert.deepEqual(await section.locator('.cm-mark-tab').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
-    [['\t', 'tab (TAB, 09)']]);
+    [['\t', named('tab', 'TAB, 09')(t)]]);
   assert.equal(await section.locator('.cm-mark-blank').count(), 0);
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(t('page.whitespace'), { exact: true }).check();
   assert.deepEqual(await section.locator('.cm-mark-blank').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
-    [[' ', 'blank (20)']]);
-  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [['CR', 'carriage return (CR, 0D)'],
-    ['LF', 'line feed (LF, 0A): the line ends'], ['LF', 'line feed (LF, 0A): the line ends']]);
+    [[' ', named('blank', '20')(t)]]);
+  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [[CR[0], CR[1](t)],
+    ['LF', t('textmarks.lineFeed')], ['LF', t('textmarks.lineFeed')]]);
   await page.done();
 });
 
-// The ready-made cases of bytes that cannot be seen: the case, its file's bytes, the sentence of
-// the note beside its reader's output, the line of the run that the note quotes, the note's
+// The ready-made cases of bytes that cannot be seen: the case (its entry), its file's bytes,
+// the sentence of the note beside its reader's output (its entry and values), the sentence of
+// the note on what the run made of it, with the line of the run that it quotes, the note's
 // button and the bytes it leaves, and the title of the mark that the step view and the
 // transcript show
 const UNSEEN = [
-  { label: 'f_arrayN_in.txt saved with a byte order mark', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
-    says: /^This file holds a byte order mark \(BOM, the bytes EF BB BF\) at line 1, byte offset 0: .* a count after them is not a number\. In this run, getArrayFromFileN wrote .* on standard error\./,
-    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'Remove the byte order mark',
-    mended: Buffer.from('3\nalma körte szilva\n'), mark: 'byte order mark (U+FEFF)' },
-  { label: 'f_array_in.txt with a no-break space', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
-    says: /^This file holds a no-break space \(the bytes C2 A0\) at line 1, byte offset 11: .* the words on either side of it are read as one\. In this run, getArrayFromFile printed /,
-    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'Turn no-break spaces into spaces',
-    mended: Buffer.from('alma körte szilva\n'), mark: 'no-break space (A0)' },
-  { label: 'f_arrays_in.txt saved as UTF-16', file: 'f_arrays_in.txt',
+  { label: 'unseen.caseBom', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
+    says: ['unseen.bom', { line: 1, offset: 0, count: 1 }], run: 'unseen.wrote',
+    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'unseen.removeBom',
+    mended: Buffer.from('3\nalma körte szilva\n'), mark: named('byteOrderMark', 'U+FEFF') },
+  { label: 'unseen.caseNbsp', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
+    says: ['unseen.nbsp', { line: 1, offset: 11, count: 1 }], run: 'unseen.printed',
+    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'unseen.nbspToSpaces',
+    mended: Buffer.from('alma körte szilva\n'), mark: named('noBreakSpace', 'A0') },
+  { label: 'unseen.caseUtf16', file: 'f_arrays_in.txt',
     bytes: Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('alma körte\r\nszilva\r\n', 'utf16le')]),
-    says: /^This file is UTF-16, little-endian .*: a NUL byte after every ASCII letter, 20 NUL bytes in all, the first at line 1, byte offset 3\. .* In this run, getArraysFromFile printed /,
-    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'Convert from UTF-16',
-    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: 'null (NUL, 00)' },
-  { label: 'f_array_in.txt saved as Windows-1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
-    says: /^This file is Windows-1250 .*: its 3 accented letters are single bytes that are not UTF-8, the first at line 1, byte offset 1, .* In this run, getArrayFromFile printed /,
-    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'Convert from Windows-1250',
-    mended: Buffer.from('körte szőlő\nbarack\n'), mark: 'byte F6, not UTF-8' },
+    says: ['unseen.utf16le', { line: 1, offset: 3, count: 20 }], run: 'unseen.printed',
+    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'unseen.fromUtf16',
+    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: named('null', 'NUL, 00') },
+  { label: 'unseen.caseCp1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
+    says: ['unseen.cp1250', { line: 1, offset: 1, count: 3 }], run: 'unseen.printed',
+    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'unseen.fromCp1250',
+    mended: Buffer.from('körte szőlő\nbarack\n'), mark: notUtf8('F6') },
 ];
-const README_SECTION = 'When the file looks right and the program disagrees';
 
-once('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async () => {
-  assert.ok(fs.readFileSync(setting('ZELVANOR_README'), 'utf8').includes(`\n## ${README_SECTION}\n`), 'the README has the section');
+inEachLanguage('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async ({ locale, t, readme }) => {
+  const section = t('unseen.readmeTitle');
+  assert.ok(fs.readFileSync(readme, 'utf8').includes(`\n## ${section}\n`), 'the README has the section');
   for (const c of UNSEEN) {
-    const page = await open();
+    const label = t(c.label);
+    const page = await open('', undefined, [], locale);
     await shows(page, native());
     assert.equal(await page.locator('.unseen-note').count(), 0, 'the samples get no note');
-    await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: c.label });
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByLabel(t('page.case'), { exact: true }).selectOption({ label });
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [c.file]: c.bytes }));
     const reader = READERS[NAMES.indexOf(c.file)];
     const note = sectionOf(page, reader).locator('.unseen-note');
-    assert.equal(await page.locator('.unseen-note').count(), 1, c.label);
-    assert.match(await note.textContent(), c.says, c.label);
-    assert.ok((await note.textContent()).includes(`The README says more in its section “${README_SECTION}”.`), c.label);
-    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${c.label}: the line the run printed`);
-    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark, exact: true }).count() > 0, `${c.label}: marked in the transcript`);
-    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
-    await stepView(page, reader).getByRole('img', { name: c.mark, exact: true }).first().waitFor({ state: 'attached' });
-    await noViolations(page, `${c.label}, noted, its step view open`);
-    await note.getByRole('button', { name: c.button, exact: true }).click();
+    assert.equal(await page.locator('.unseen-note').count(), 1, label);
+    const [says, values] = c.says;
+    assert.equal(await note.textContent(), [t(says, { ...values, op: '>>' }), t(c.run, { reader, line: decode(c.quoted) }),
+      t('unseen.readme', { title: section }), t(c.button)].join(' '), label);
+    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${label}: the line the run printed`);
+    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark(t), exact: true }).count() > 0,
+      `${label}: marked in the transcript`);
+    await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
+    await stepView(page, reader).getByRole('img', { name: c.mark(t), exact: true }).first().waitFor({ state: 'attached' });
+    await noViolations(page, `${label}, noted, its step view open`);
+    await note.getByRole('button', { name: t(c.button), exact: true }).click();
     await shows(page, native({ [c.file]: c.mended }));
-    assert.deepEqual(await downloaded(page, c.file), c.mended, `${c.label}: mended`);
-    assert.equal(await page.locator('.unseen-note').count(), 0, `${c.label}: nothing left to note`);
-    await sectionOf(page, reader).getByRole('button', { name: 'Undo', exact: true }).click();
+    assert.deepEqual(await downloaded(page, c.file), c.mended, `${label}: mended`);
+    assert.equal(await page.locator('.unseen-note').count(), 0, `${label}: nothing left to note`);
+    await sectionOf(page, reader).getByRole('button', { name: t('notices.undo'), exact: true }).click();
     await shows(page, native({ [c.file]: c.bytes }));
-    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${c.label}: the bytes back after Undo`);
-    assert.equal(await note.count(), 1, `${c.label}: noted again`);
+    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${label}: the bytes back after Undo`);
+    assert.equal(await note.count(), 1, `${label}: noted again`);
     await page.done();
   }
 });
@@ -1236,9 +1249,9 @@ once('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and
   await page.keyboard.press('Control+Shift+Z');
   await shows(page, native({ 'f_arrays_in.txt': pasted }));
   await idle(page);
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: page.t('page.reset'), exact: true }).click();
   await shows(page, native());
-  await page.locator('#notice').getByRole('button', { name: 'Undo', exact: true }).click();
+  await page.locator('#notice').getByRole('button', { name: page.t('notices.undo'), exact: true }).click();
   await shows(page, native({ 'f_arrays_in.txt': pasted }));
   assert.equal(await editorText(editor), pasted.toString());
   await page.done();
