@@ -608,19 +608,20 @@ inEachLanguage('each file and its output on one screen at 1400 and at 360 px; at
   }
 });
 
-once('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async () => {
-  const page = await open();
+inEachLanguage('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
   const samples = native();
   await shows(page, samples);
-  const whitespace = page.getByLabel('Show whitespace');
+  const whitespace = page.getByLabel(t('page.whitespace'), { exact: true });
+  const load = (file, rule) => t('rules.load', { label: t(rule, { file }) });
   for (const [k, reader] of READERS.entries()) {
     const section = sectionOf(page, reader);
-    const button = section.getByRole('button', { name: `Load the case: ${NAMES[k]} with CR LF line ends`, exact: true });
+    const button = section.getByRole('button', { name: load(NAMES[k], 'rules.crlfCase'), exact: true });
     const byLines = ['getArrayFromFileN', 'getArraysFromFileNM', 'getArraysFromFile'].includes(reader);
     assert.equal(await button.count(), byLines ? 1 : 0, reader);
     if (!byLines)
       continue;
-    assert.match(await section.textContent(), /A CR LF line end reads like an LF alone/);
+    assert.ok((await section.textContent()).includes(t('rules.crlf')), reader);
     await whitespace.uncheck();
     await button.click();
     const crlf = Buffer.from(SAMPLES[NAMES[k]].toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
@@ -628,21 +629,21 @@ once('the rules where the output is: a CR LF line end reads as LF, an empty line
     await shows(page, want);
     assert.equal(await page.locator('#link').inputValue(), linkOf({ [NAMES[k]]: crlf }));
     // the same output as the LF samples give, and each CR marked in the file
-    assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
+    assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(samples.shared))[reader]);
     assert.ok(await whitespace.isChecked());
     const marks = await section.locator('.cm-mark').filter({ hasText: /^CR$/ }).evaluateAll((all) => all.map((e) => e.title));
     assert.equal(marks.length, crlf.toString('latin1').split('\r\n').length - 1);
-    assert.ok(marks.every((m) => m.includes('CR')), marks.join(' '));
+    assert.ok(marks.every((m) => m === `${t('textmarks.carriageReturn')} (CR, 0D)`), marks.join(' '));
   }
   const section = sectionOf(page, 'getArraysFromFile');
-  assert.match(await section.textContent(), /An empty line is a row without words/);
-  await section.getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click();
+  assert.ok((await section.textContent()).includes(t('rules.emptyLine')));
+  await section.getByRole('button', { name: load('f_arrays_in.txt', 'rules.emptyLineCase'), exact: true }).click();
   const sample = SAMPLES['f_arrays_in.txt'].toString('latin1');
   const empty = Buffer.from(sample.replace('\n', '\n\n'), 'latin1');
   const want = native({ 'f_arrays_in.txt': empty });
   await shows(page, want);
-  assert.equal(await outputOf(section, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
-  assert.match(await outputOf(section, 'getArraysFromFile').textContent(), /\n(; )+\n/);
+  assert.equal(await outputOf(page, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
+  assert.match(await outputOf(page, 'getArraysFromFile').textContent(), /\n(; )+\n/);
   await page.done();
 });
 
@@ -668,22 +669,24 @@ const MAINS = {
 };
 const KINDS = ['word', 'list', 'list', 'grid', 'grid'];
 
-once('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async () => {
+inEachLanguage('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async ({ locale, t }) => {
   const gxx = process.env.ZELVANOR_GXX || which('g++');
   const exec = require('node:util').promisify(childProcess.execFile);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-copy-'));
   try {
-    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
     const want = partsOf(decode(native().shared));
     await shows(page, native());
     const runs = [];
     for (const [k, reader] of READERS.entries()) {
       const section = sectionOf(page, reader);
-      await section.getByRole('button', { name: 'Copy what you need', exact: true }).click();
-      await section.getByRole('status').filter({ hasText: 'Copied' }).waitFor();
+      await section.getByRole('button', { name: t('cards.copy'), exact: true }).click();
+      const status = section.getByRole('status').filter({ hasText: /\S/ });
+      await status.waitFor();
       const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(await status.textContent(), t('cards.copied', { count: copied.split('\n').length - 1 }), reader);
       assert.match(copied, /^(#include <\w+>\n)+\n/, reader);
-      assert.ok(!copied.includes('src/main.cpp line'), reader);
+      assert.ok(!copied.includes('src/main.cpp'), reader);
       const program = path.join(dir, reader);
       fs.writeFileSync(`${program}.cpp`,
         `${copied}${PRINTING}\nint main()\n{\n    std::cout << "${reader}: \\n";\n${MAINS[KINDS[k]](reader, NAMES[k])}}\n`);
@@ -704,7 +707,7 @@ once('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
     'f_arrayN_in.txt': Buffer.from('5\nred green blue\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(page.t('page.whitespace'), { exact: true }).check();
   const marks = await page.evaluate(() => {
     const rgb = (text) => { const m = /rgba?\(([^)]+)\)/.exec(text); return m && m[1].split(',').map(Number); };
     const light = (c) => c.slice(0, 3).map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
@@ -743,7 +746,7 @@ once('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
 once('links at the top to each section, and the focus after Load the case on the first section the case changed', async () => {
   const page = await open();
   await shows(page, native());
-  const nav = page.getByRole('navigation', { name: 'Sections of the page', exact: true });
+  const nav = page.getByRole('navigation', { name: page.t('page.sections'), exact: true });
   const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
   for (const name of ['main', ...READERS]) {
     await nav.getByRole('link', { name, exact: true }).click();
@@ -760,8 +763,8 @@ once('links at the top to each section, and the focus after Load the case on the
   const examples = readmeFiles();
   const load = async (name) => {
     const i = examples.findIndex((f) => f.name === name);
-    await page.getByLabel('Ready-made case', { exact: true }).selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByLabel(page.t('page.case'), { exact: true }).selectOption(String(i));
+    await page.getByRole('button', { name: page.t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [name]: examples[i].bytes }));
   };
   await load('f_arraysNM_in.txt');
@@ -773,13 +776,13 @@ once('links at the top to each section, and the focus after Load the case on the
   await page.done();
 });
 
-once('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async () => {
+inEachLanguage('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     for (const changes of [{}, { 'f_arraysNM_in.txt': Buffer.from('2 150\n'), 'f_str_in.txt': Buffer.from('a \rb') }]) {
-      const page = await open(linkOf(changes), viewport);
+      const page = await open(linkOf(changes), viewport, [], locale);
       await shows(page, native(changes));
       for (const whitespace of [false, true]) {
-        await page.getByLabel('Show whitespace').setChecked(whitespace);
+        await page.getByLabel(t('page.whitespace'), { exact: true }).setChecked(whitespace);
         await noViolations(page, `at ${viewport.width} px, whitespace ${whitespace ? 'on' : 'off'}`);
       }
       await page.done();
@@ -801,10 +804,10 @@ async function goTo(page, fragment) {
   await page.evaluate((to) => { location.hash = to; }, fragment);
 }
 
-// edited: a new page whose third file has a word typed at its end, shown and kept; the files
-// that edit makes
-async function edited(options = []) {
-  const page = await open('', undefined, options);
+// edited: a new page (in the language of locale) whose third file has a word typed at its end,
+// shown and kept; the files that edit makes
+async function edited(options = [], locale = 'en-US') {
+  const page = await open('', undefined, options, locale);
   await shows(page, native());
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
@@ -820,43 +823,60 @@ const onScreen = (page) => page.evaluate(() => [...document.querySelectorAll('.e
   .map((host) => host.shadowRoot.querySelector('.cm-content').cmTile.root.view.state.doc.toString())
   .concat(location.hash, document.getElementById('transcript').textContent));
 
-// The links that must change nothing: what each holds, and what the message beside the field says
+// ANY: a value that stands for any text in a sentence that wholly() makes a pattern of
+const ANY = '\u0000';
+
+// wholly: a pattern that matches exactly text, where each ANY in it may be any text
+const wholly = (text) => new RegExp(`^${text.split(ANY).map((piece) => piece.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('.*')}$`);
+
+// What the page says of a pasted link it can't open, given why, in the language of t: a problem
+// of its files, or nothing in it usable, since each of its names is left out for a reason; and
+// the reasons it gives most: a name that is none of the link's, bytes not in base64url, a name
+// that is none of the readers'
+const refused = (t, problem) => t('links.refused', { where: t('links.pastedSubject'), problem });
+const unusable = (t, ...left) => refused(t, t('links.nothingUsable', { left: left.join('; ') }));
+const unknown = (t, name, entry = 'links.unknown') => t(entry, { name, files: NAMES.join(', '), extras: ANY });
+const notBase64url = (t, part) => refused(t, t('links.notBase64url', { name: 'f_str_in.txt', part }));
+const notReader = (t, value) => t('readlinks.unknownReader', { value, readers: READERS.join(', ') });
+
+// The links that must change nothing: what each holds, and what the message beside the field
+// says, in the language of t
 const BAD_LINKS = [
-  ['', /field is empty/],
-  ['   ', /field is empty/],
-  ['f_str_in.tx=cGVhcg', /“f_str_in\.tx” is not the name of one of the five files/],
-  ['F_str_in.txt=cGVhcg', /not the name of one of the five files/],
-  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', /&amp;/],
-  ['f_str_in.txt=cGVhcg.', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh%0Acg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh cg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg=', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg===', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh=cg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhc', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhch', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', /f_str_in\.txt is named twice/],
-  ['f_str_in.txt', /f_str_in\.txt has no “=”/],
-  ['f_str_in.txt=cGVhcg&', /is not the name of one of the five files/],
-  ['https://example.org/index.html', /not the name of one of the five files/],
-  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', /not its bytes in base64url/],
-  ['predict=', /“” is not the name of one of the five readers/],
-  ['predict', /predict has no “=” and a value after it/],
-  ['mistake=eof_loops', /“eof_loops” is not the name of one of the mistakes/],
-  ['mistake=', /“” is not the name of one of the mistakes/],
-  ['f_str_in.txt=cGVhcg&mistake', /mistake has no “=” and a value after it/],
-  ['#', /there is nothing after its #/],
-  ['toString=x', /nothing in it can be used: “toString” is not the name of one of the five files/],
-  ['constructor=x&__proto__=y', /“constructor” is not the name .*; “__proto__” is not the name/],
-  ['read=4', /nothing in it can be used: read=4: it names the read that a step view opens at, and no view= or predict=/],
-  ['view=getArrayFromFil&read=2', /view=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
-  ['f_str_in.txt=cGVhcg&view', /view has no “=” and a value after it/],
+  ['', (t) => t('links.pasteEmpty')],
+  ['   ', (t) => t('links.pasteEmpty')],
+  ['f_str_in.tx=cGVhcg', (t) => unusable(t, unknown(t, 'f_str_in.tx'))],
+  ['F_str_in.txt=cGVhcg', (t) => unusable(t, unknown(t, 'F_str_in.txt'))],
+  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', (t) => refused(t, t('links.amp', { part: 'amp;f_array_in.txt=-' }))],
+  ['f_str_in.txt=cGVhcg.', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg.')],
+  ['f_str_in.txt=cGVh%0Acg', (t) => notBase64url(t, 'f_str_in.txt=cGVh%0Acg')],
+  ['f_str_in.txt=cGVh cg', (t) => notBase64url(t, 'f_str_in.txt=cGVh cg')],
+  ['f_str_in.txt=cGVhcg=', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg=')],
+  ['f_str_in.txt=cGVhcg===', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg===')],
+  ['f_str_in.txt=cGVh=cg', (t) => notBase64url(t, 'f_str_in.txt=cGVh=cg')],
+  ['f_str_in.txt=cGVhc', (t) => notBase64url(t, 'f_str_in.txt=cGVhc')],
+  ['f_str_in.txt=cGVhch', (t) => notBase64url(t, 'f_str_in.txt=cGVhch')],
+  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', (t) => refused(t, t('links.twice', { name: 'f_str_in.txt' }))],
+  ['f_str_in.txt', (t) => refused(t, t('links.noBytes', { name: 'f_str_in.txt' }))],
+  ['f_str_in.txt=cGVhcg&', (t) => refused(t, unknown(t, '', 'links.unknownNoValue'))],
+  ['https://example.org/index.html', (t) => refused(t, unknown(t, 'https://example.org/index.html', 'links.unknownNoValue'))],
+  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg#')],
+  ['predict=', (t) => unusable(t, `predict=: ${notReader(t, '')}`)],
+  ['predict', (t) => refused(t, t('links.noValue', { name: 'predict' }))],
+  ['mistake=eof_loops', (t) => unusable(t, `mistake=eof_loops: ${t('mistakes.unknown', { value: 'eof_loops', names: ANY })}`)],
+  ['mistake=', (t) => unusable(t, `mistake=: ${t('mistakes.unknown', { value: '', names: ANY })}`)],
+  ['f_str_in.txt=cGVhcg&mistake', (t) => refused(t, t('links.noValue', { name: 'mistake' }))],
+  ['#', (t) => refused(t, t('links.empty'))],
+  ['toString=x', (t) => unusable(t, unknown(t, 'toString'))],
+  ['constructor=x&__proto__=y', (t) => unusable(t, unknown(t, 'constructor'), unknown(t, '__proto__'))],
+  ['read=4', (t) => unusable(t, `read=4: ${t('readlinks.noView')}`)],
+  ['view=getArrayFromFil&read=2', (t) => unusable(t, `view=getArrayFromFil: ${notReader(t, 'getArrayFromFil')}`, `read=2: ${t('readlinks.noView')}`)],
+  ['f_str_in.txt=cGVhcg&view', (t) => refused(t, t('links.noValue', { name: 'view' }))],
 ];
 
-once('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
-  const { page } = await edited();
-  const field = page.getByLabel('Paste a link', { exact: true });
-  const button = page.getByRole('button', { name: 'Open the link', exact: true });
+inEachLanguage('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async ({ locale, t }) => {
+  const { page } = await edited([], locale);
+  const field = page.getByLabel(t('page.paste'), { exact: true });
+  const button = page.getByRole('button', { name: t('page.openLink'), exact: true });
   const notice = page.locator('#paste-notice');
   const before = await onScreen(page);
   for (const [k, [link, says]] of BAD_LINKS.entries()) {
@@ -866,39 +886,43 @@ once('a link that does not read whole changes nothing and says why beside the fi
       await button.click();
     else
       await field.press('Enter');
-    assert.match(await notice.textContent(), says, JSON.stringify(link));
+    assert.match(await notice.textContent(), wholly(says(t)), JSON.stringify(link));
     assert.ok(await button.isEnabled());
     assert.deepEqual(await onScreen(page), before, JSON.stringify(link));
   }
   await shows(page, native({ 'f_array_in.txt': Buffer.from('one two\nthree\n four') }));
-  // padded to a multiple of 4, or not padded at all; Enter opens it
-  for (const link of ['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', '#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==']) {
+  // padded to a multiple of 4, or not padded at all; Enter opens it, the second time to the files already on screen
+  const files = new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(['f_str_in.txt', 'f_arrayN_in.txt']);
+  const opened = t('links.openedNamed', { where: t('links.pastedObject'), files, count: 2 });
+  for (const [link, after] of [['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', t('notices.undo')],
+    ['#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==', t('editors.same')]]) {
     await field.fill(link);
     await field.press('Enter');
     await shows(page, native({ 'f_str_in.txt': Buffer.from('pear'), 'f_arrayN_in.txt': Buffer.from('1\nxy') }));
-    assert.match(await notice.textContent(), /^Opened the pasted link/);
+    assert.equal(await notice.textContent(), `${opened} ${after}`, link);
   }
   await page.done();
 });
 
 once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loaded from disk replaced', async () => {
   const { page, changes } = await edited();
+  const { t } = page;
   const kept = await onScreen(page);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-load-'));
   const loaded = path.join(dir, 'mine.txt');
   fs.writeFileSync(loaded, 'from disk\n');
   const actions = [
     ['a pasted link', '#paste-notice', async () => {
-      await page.getByLabel('Paste a link', { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
-      await page.getByRole('button', { name: 'Open the link', exact: true }).click();
+      await page.getByLabel(t('page.paste'), { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
+      await page.getByRole('button', { name: t('page.openLink'), exact: true }).click();
     }, { 'f_str_in.txt': Buffer.from('pear') }],
-    ['Reset', '#notice', () => page.getByRole('button', { name: 'Reset to the samples', exact: true }).click(), {}],
+    ['Reset', '#notice', () => page.getByRole('button', { name: t('page.reset'), exact: true }).click(), {}],
     ['a case', '#notice', async () => {
-      await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: 'f_str_in.txt missing' });
-      await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+      await page.getByLabel(t('page.case'), { exact: true }).selectOption({ label: t('cases.missing', { file: 'f_str_in.txt' }) });
+      await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     }, { 'f_str_in.txt': null }],
     ['a rule\'s case', '.rule-list .notice', () => sectionOf(page, 'getArraysFromFile')
-      .getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click(),
+      .getByRole('button', { name: t('rules.load', { label: t('rules.emptyLineCase', { file: 'f_arrays_in.txt' }) }), exact: true }).click(),
     { 'f_arrays_in.txt': Buffer.from(SAMPLES['f_arrays_in.txt'].toString('latin1').replace('\n', '\n\n'), 'latin1') }],
     ['a load', '.file .notice', () => sectionOf(page, 'getArrayFromFile').locator('input[type=file]').setInputFiles(loaded),
       { 'f_array_in.txt': Buffer.from('from disk\n') }],
@@ -907,13 +931,13 @@ once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
     for (const [what, where, act, replaced] of actions) {
       await act();
       await shows(page, native(replaced));
-      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: 'Undo', exact: true });
-      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 1, what);
+      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: t('notices.undo'), exact: true });
+      assert.equal(await page.getByRole('button', { name: t('notices.undo'), exact: true }).count(), 1, what);
       await undo.click();
       await shows(page, native(changes));
       await idle(page);
       assert.deepEqual(await onScreen(page), kept, what);
-      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 0, what);
+      assert.equal(await page.getByRole('button', { name: t('notices.undo'), exact: true }).count(), 0, what);
     }
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -921,8 +945,8 @@ once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
   await page.done();
 });
 
-once('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async () => {
-  const { page } = await edited(['clipboard-read', 'clipboard-write']);
+inEachLanguage('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async ({ locale, t }) => {
+  const { page } = await edited(['clipboard-read', 'clipboard-write'], locale);
   // how far apart two elements are, up and down, in px
   const apart = (notice, control) => Promise.all([notice, control].map((l) => l.evaluate((e) => {
     const r = e.getBoundingClientRect();
@@ -933,15 +957,15 @@ once('notices stand beside the control that caused them, are announced, and go w
   fs.writeFileSync(path.join(dir, 'mine.txt'), 'x\n');
   const byId = (id) => page.locator(`#${id}`);
   const causes = [
-    [page.getByRole('button', { name: 'Reset to the samples', exact: true }), byId('notice'), (c) => c.click()],
-    [page.getByRole('button', { name: 'Load the case', exact: true }), byId('notice'), (c) => c.click()],
-    [section.getByRole('button', { name: /^Load the case: f_arrays_in.txt with an empty line/ }),
-      section.locator('.rule-list li').filter({ hasText: 'An empty line' }).locator('.notice'), (c) => c.click()],
-    [section.getByRole('button', { name: 'Load f_arrays_in.txt from disk', exact: true }), section.locator('.file .notice'),
+    [page.getByRole('button', { name: t('page.reset'), exact: true }), byId('notice'), (c) => c.click()],
+    [page.getByRole('button', { name: t('page.loadCase'), exact: true }), byId('notice'), (c) => c.click()],
+    [section.getByRole('button', { name: t('rules.load', { label: t('rules.emptyLineCase', { file: 'f_arrays_in.txt' }) }), exact: true }),
+      section.locator('.rule-list li').filter({ hasText: t('rules.emptyLine') }).locator('.notice'), (c) => c.click()],
+    [section.getByRole('button', { name: t('editors.loadLabel', { name: 'f_arrays_in.txt' }), exact: true }), section.locator('.file .notice'),
       () => section.locator('input[type=file]').setInputFiles(path.join(dir, 'mine.txt'))],
-    [page.getByRole('button', { name: 'Copy the link', exact: true }), byId('copy-notice'), (c) => c.click()],
-    [page.getByRole('button', { name: 'Open the link', exact: true }), byId('paste-notice'), async (c) => {
-      await page.getByLabel('Paste a link', { exact: true }).fill('f_str_in.txt=cGVhcg');
+    [page.getByRole('button', { name: t('page.copyLink'), exact: true }), byId('copy-notice'), (c) => c.click()],
+    [page.getByRole('button', { name: t('page.openLink'), exact: true }), byId('paste-notice'), async (c) => {
+      await page.getByLabel(t('page.paste'), { exact: true }).fill('f_str_in.txt=cGVhcg');
       await c.click();
     }],
   ];
@@ -962,14 +986,14 @@ once('notices stand beside the control that caused them, are announced, and go w
       await idle(page);
     }
     // a link that can't be opened speaks of the field, and goes when the field changes
-    await page.getByLabel('Paste a link', { exact: true }).fill('nothing');
-    await page.getByLabel('Paste a link', { exact: true }).press('Enter');
-    assert.match(await byId('paste-notice').textContent(), /nothing changed/);
-    await page.getByLabel('Paste a link', { exact: true }).press('Backspace');
+    await page.getByLabel(t('page.paste'), { exact: true }).fill('nothing');
+    await page.getByLabel(t('page.paste'), { exact: true }).press('Enter');
+    assert.match(await byId('paste-notice').textContent(), wholly(refused(t, unknown(t, 'nothing', 'links.unknownNoValue'))));
+    await page.getByLabel(t('page.paste'), { exact: true }).press('Backspace');
     assert.equal(await byId('paste-notice').textContent(), '');
     // a notice with its Undo, as axe-core sees it
-    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
-    await byId('notice').getByRole('button', { name: 'Undo', exact: true }).waitFor();
+    await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
+    await byId('notice').getByRole('button', { name: t('notices.undo'), exact: true }).waitFor();
     await noViolations(page);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -977,22 +1001,22 @@ once('notices stand beside the control that caused them, are announced, and go w
   await page.done();
 });
 
-once('a page opened from disk copies only the part after #, and says to paste it into the page', async () => {
+inEachLanguage('a page opened from disk copies only the part after #, and says to paste it into the page', async ({ locale, t }) => {
   const changes = { 'f_str_in.txt': Buffer.from('pear apple'), 'f_array_in.txt': null };
-  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write']);
+  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write'], locale);
   await shows(page, native(changes));
   await idle(page);
-  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-  await page.locator('#copy-notice').filter({ hasText: 'clipboard' }).waitFor();
+  await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+  await page.locator('#copy-notice').filter({ hasText: /\S/ }).waitFor();
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), linkOf(changes));
   assert.equal(await page.locator('#link').inputValue(), linkOf(changes));
-  assert.match(await page.locator('#copy-notice').textContent(), /only its part after #.*paste/);
+  assert.equal(await page.locator('#copy-notice').textContent(), `${t('links.copied')} ${t('links.fromDisk')}`);
   assert.ok(!(await page.locator('body').textContent()).includes(folder), 'the folder is nowhere on the page');
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
   await shows(page, native());
   await idle(page);
-  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-  assert.match(await page.locator('#copy-notice').textContent(), /samples, so there is nothing to put after #/);
+  await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+  assert.equal(await page.locator('#copy-notice').textContent(), t('links.samplesOnly'));
   await page.done();
 });
 
@@ -1002,21 +1026,23 @@ function bigText(n, word) {
   return line.repeat(Math.ceil(n / line.length));
 }
 
-once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async () => {
+inEachLanguage('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async ({ locale, t }) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-big-'));
   try {
     const big = Buffer.from(bigText(2 * 1000 * 1000, 'w'));
     assert.ok(big.length > 2 * 1000 * 1000);
     fs.writeFileSync(path.join(dir, 'big.txt'), big);
-    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
     await shows(page, native());
     await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'big.txt'));
     const want = native({ 'f_arrays_in.txt': big });
     // the files are kept by the time their transcript shows, so no wait for anything more
     await shows(page, want);
-    assert.match(await page.locator('#kept').textContent(), /no link to copy.*This browser keeps them for a reload/);
-    await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-    assert.match(await page.locator('#copy-notice').textContent(), /no link to copy/);
+    // the link's length is the page's address and the files' bytes in base64url
+    const tooLong = t('saving.tooLong', { length: ANY, most: 1000 * 1000 });
+    assert.match(await page.locator('#kept').textContent(), wholly(`${tooLong} ${t('saving.kept')}`));
+    await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+    assert.match(await page.locator('#copy-notice').textContent(), wholly(`${tooLong} ${t('saving.kept')}`));
     await page.reload();
     await shows(page, want);
     await idle(page);
@@ -1036,7 +1062,7 @@ once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
       await sectionOf(page, reader).locator('input[type=file]').setInputFiles(path.join(dir, 'huge.txt'));
     await shows(page, native({ 'f_arrays_in.txt': typed, 'f_array_in.txt': huge, 'f_arraysNM_in.txt': huge }));
     await idle(page);
-    assert.match(await page.locator('#kept').textContent(), /a reload will lose them: download the files/);
+    assert.match(await page.locator('#kept').textContent(), wholly(`${tooLong} ${t('saving.lost', { megabytes: 10 })}`));
     await page.done();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -1048,7 +1074,7 @@ once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
 // downloaded: the bytes that a file's Download button saves
 async function downloaded(page, name) {
   const [file] = await Promise.all([page.waitForEvent('download'),
-    page.getByRole('button', { name: `Download ${name}`, exact: true }).click()]);
+    page.getByRole('button', { name: page.t('editors.downloadLabel', { name }), exact: true }).click()]);
   assert.equal(file.suggestedFilename(), name);
   return fs.readFileSync(await file.path());
 }
@@ -1057,106 +1083,116 @@ async function downloaded(page, name) {
 const markings = (page, name) => sectionOf(page, READERS[NAMES.indexOf(name)]).locator('.cm-mark')
   .evaluateAll((all) => all.map((e) => [e.textContent, e.title]));
 
-// notUtf8: the mark of a byte that is not UTF-8
-const notUtf8 = (hex) => [hex, `byte ${hex}, not UTF-8`];
+// The title of a mark in the language of t (a function of t): a character by its name in the
+// catalogue (textmarks.KEY) and its code, a Unicode space by its name, a byte that is not UTF-8
+const named = (key, code) => (t) => `${t(`textmarks.${key}`)} (${code})`;
+const space = (key, code) => (t) => t('textmarks.unicodeSpace', { name: t(`textmarks.${key}`), code });
+const notUtf8 = (hex) => (t) => t('textmarks.notUtf8', { hex });
+const CR = ['CR', named('carriageReturn', 'CR, 0D')];
 
 // Files that their editor must hold byte for byte: their bytes, and the marks it draws (label
 // and title), in order; each opened by a link, then downloaded as exactly those bytes
 const KEPT = [
-  [Buffer.from('2 3\r\na b c\r\n'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
-  [Buffer.from('a\rb\r'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
-  [Buffer.from('a\0b\n'), [['NUL', 'null (NUL, 00)']]],
-  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', 'byte order mark (U+FEFF)'], ['BOM', 'byte order mark (U+FEFF)']]],
-  [Buffer.from('one\u00a0two\n'), [['NBSP', 'no-break space (A0)']]],
-  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', 'thin space (U+2009)'], ['NNBSP', 'narrow no-break space (U+202F)'],
-    ['IDSP', 'ideographic space (U+3000)'], ['NQSP', 'en quad (U+2000)']]],
-  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', 'zero-width space (U+200B)'],
-    ['ZWNJ', 'zero-width non-joiner (U+200C)'], ['ZWJ', 'zero-width joiner (U+200D)'], ['WJ', 'word joiner (U+2060)']]],
-  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', 'control character (SOH, 01)'], ['ESC', 'escape (ESC, 1B)'],
-    ['DEL', 'delete (7F)'], ['VT', 'vertical tab (VT, 0B)'], ['FF', 'form feed (FF, 0C)'], ['U+0085', 'control character U+0085']]],
+  [Buffer.from('2 3\r\na b c\r\n'), [CR, CR]],
+  [Buffer.from('a\rb\r'), [CR, CR]],
+  [Buffer.from('a\0b\n'), [['NUL', named('null', 'NUL, 00')]]],
+  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', named('byteOrderMark', 'U+FEFF')], ['BOM', named('byteOrderMark', 'U+FEFF')]]],
+  [Buffer.from('one\u00a0two\n'), [['NBSP', named('noBreakSpace', 'A0')]]],
+  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', space('thinSpace', '2009')], ['NNBSP', space('narrowNoBreakSpace', '202F')],
+    ['IDSP', space('ideographicSpace', '3000')], ['NQSP', space('enQuad', '2000')]]],
+  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', named('zeroWidthSpace', 'U+200B')],
+    ['ZWNJ', named('zeroWidthNonJoiner', 'U+200C')], ['ZWJ', named('zeroWidthJoiner', 'U+200D')], ['WJ', named('wordJoiner', 'U+2060')]]],
+  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', named('control', 'SOH, 01')], ['ESC', named('escape', 'ESC, 1B')],
+    ['DEL', named('delete', '7F')], ['VT', named('verticalTab', 'VT, 0B')], ['FF', named('formFeed', 'FF, 0C')],
+    ['U+0085', (t) => `${t('textmarks.control')} U+0085`]]],
   // FF, a lone C3, a cut E2 82, ED A0 80 (a surrogate in UTF-8), then EE BE 80, the character U+EF80 that stands for
   // byte 80 in the editor, as its three bytes
   [Buffer.from([0x61, 0xff, 0xc3, 0x0a, 0xe2, 0x82, 0x20, 0xed, 0xa0, 0x80, 0xee, 0xbe, 0x80, 0xc3, 0xa9]),
-    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map(notUtf8)],
+    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map((hex) => [hex, notUtf8(hex)])],
 ];
 
-once('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async () => {
+inEachLanguage('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async ({ locale, t }) => {
   for (const [bytes, marks] of KEPT) {
     const changes = { 'f_arrays_in.txt': bytes };
-    const page = await open(linkOf(changes));
+    const page = await open(linkOf(changes), undefined, [], locale);
     await shows(page, native(changes));
-    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks, JSON.stringify(bytes.toString('latin1')));
+    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks.map(([label, title]) => [label, title(t)]),
+      JSON.stringify(bytes.toString('latin1')));
     assert.deepEqual(await downloaded(page, 'f_arrays_in.txt'), bytes);
     await page.done();
   }
   // a tab keeps its place and has a mark of its own; the whitespace view marks blanks and line ends
   const changes = { 'f_arrays_in.txt': Buffer.from('a\tb c\r\nd\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const section = sectionOf(page, 'getArraysFromFile');
   assert.deepEqual(await section.locator('.cm-mark-tab').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
-    [['\t', 'tab (TAB, 09)']]);
+    [['\t', named('tab', 'TAB, 09')(t)]]);
   assert.equal(await section.locator('.cm-mark-blank').count(), 0);
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(t('page.whitespace'), { exact: true }).check();
   assert.deepEqual(await section.locator('.cm-mark-blank').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
-    [[' ', 'blank (20)']]);
-  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [['CR', 'carriage return (CR, 0D)'],
-    ['LF', 'line feed (LF, 0A): the line ends'], ['LF', 'line feed (LF, 0A): the line ends']]);
+    [[' ', named('blank', '20')(t)]]);
+  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [[CR[0], CR[1](t)],
+    ['LF', t('textmarks.lineFeed')], ['LF', t('textmarks.lineFeed')]]);
   await page.done();
 });
 
-// The ready-made cases of bytes that cannot be seen: the case, its file's bytes, the sentence of
-// the note beside its reader's output, the line of the run that the note quotes, the note's
+// The ready-made cases of bytes that cannot be seen: the case (its entry), its file's bytes,
+// the sentence of the note beside its reader's output (its entry and values), the sentence of
+// the note on what the run made of it, with the line of the run that it quotes, the note's
 // button and the bytes it leaves, and the title of the mark that the step view and the
 // transcript show
 const UNSEEN = [
-  { label: 'f_arrayN_in.txt saved with a byte order mark', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
-    says: /^This file holds a byte order mark \(BOM, the bytes EF BB BF\) at line 1, byte offset 0: .* a count after them is not a number\. In this run, getArrayFromFileN wrote .* on standard error\./,
-    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'Remove the byte order mark',
-    mended: Buffer.from('3\nalma körte szilva\n'), mark: 'byte order mark (U+FEFF)' },
-  { label: 'f_array_in.txt with a no-break space', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
-    says: /^This file holds a no-break space \(the bytes C2 A0\) at line 1, byte offset 11: .* the words on either side of it are read as one\. In this run, getArrayFromFile printed /,
-    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'Turn no-break spaces into spaces',
-    mended: Buffer.from('alma körte szilva\n'), mark: 'no-break space (A0)' },
-  { label: 'f_arrays_in.txt saved as UTF-16', file: 'f_arrays_in.txt',
+  { label: 'unseen.caseBom', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
+    says: ['unseen.bom', { line: 1, offset: 0, count: 1 }], run: 'unseen.wrote',
+    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'unseen.removeBom',
+    mended: Buffer.from('3\nalma körte szilva\n'), mark: named('byteOrderMark', 'U+FEFF') },
+  { label: 'unseen.caseNbsp', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
+    says: ['unseen.nbsp', { line: 1, offset: 11, count: 1 }], run: 'unseen.printed',
+    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'unseen.nbspToSpaces',
+    mended: Buffer.from('alma körte szilva\n'), mark: named('noBreakSpace', 'A0') },
+  { label: 'unseen.caseUtf16', file: 'f_arrays_in.txt',
     bytes: Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('alma körte\r\nszilva\r\n', 'utf16le')]),
-    says: /^This file is UTF-16, little-endian .*: a NUL byte after every ASCII letter, 20 NUL bytes in all, the first at line 1, byte offset 3\. .* In this run, getArraysFromFile printed /,
-    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'Convert from UTF-16',
-    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: 'null (NUL, 00)' },
-  { label: 'f_array_in.txt saved as Windows-1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
-    says: /^This file is Windows-1250 .*: its 3 accented letters are single bytes that are not UTF-8, the first at line 1, byte offset 1, .* In this run, getArrayFromFile printed /,
-    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'Convert from Windows-1250',
-    mended: Buffer.from('körte szőlő\nbarack\n'), mark: 'byte F6, not UTF-8' },
+    says: ['unseen.utf16le', { line: 1, offset: 3, count: 20 }], run: 'unseen.printed',
+    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'unseen.fromUtf16',
+    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: named('null', 'NUL, 00') },
+  { label: 'unseen.caseCp1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
+    says: ['unseen.cp1250', { line: 1, offset: 1, count: 3 }], run: 'unseen.printed',
+    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'unseen.fromCp1250',
+    mended: Buffer.from('körte szőlő\nbarack\n'), mark: notUtf8('F6') },
 ];
-const README_SECTION = 'When the file looks right and the program disagrees';
 
-once('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async () => {
-  assert.ok(fs.readFileSync(setting('ZELVANOR_README'), 'utf8').includes(`\n## ${README_SECTION}\n`), 'the README has the section');
+inEachLanguage('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async ({ locale, t, readme }) => {
+  const section = t('unseen.readmeTitle');
+  assert.ok(fs.readFileSync(readme, 'utf8').includes(`\n## ${section}\n`), 'the README has the section');
   for (const c of UNSEEN) {
-    const page = await open();
+    const label = t(c.label);
+    const page = await open('', undefined, [], locale);
     await shows(page, native());
     assert.equal(await page.locator('.unseen-note').count(), 0, 'the samples get no note');
-    await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: c.label });
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByLabel(t('page.case'), { exact: true }).selectOption({ label });
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [c.file]: c.bytes }));
     const reader = READERS[NAMES.indexOf(c.file)];
     const note = sectionOf(page, reader).locator('.unseen-note');
-    assert.equal(await page.locator('.unseen-note').count(), 1, c.label);
-    assert.match(await note.textContent(), c.says, c.label);
-    assert.ok((await note.textContent()).includes(`The README says more in its section “${README_SECTION}”.`), c.label);
-    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${c.label}: the line the run printed`);
-    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark, exact: true }).count() > 0, `${c.label}: marked in the transcript`);
-    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
-    await stepView(page, reader).getByRole('img', { name: c.mark, exact: true }).first().waitFor({ state: 'attached' });
-    await noViolations(page, `${c.label}, noted, its step view open`);
-    await note.getByRole('button', { name: c.button, exact: true }).click();
+    assert.equal(await page.locator('.unseen-note').count(), 1, label);
+    const [says, values] = c.says;
+    assert.equal(await note.textContent(), [t(says, { ...values, op: '>>' }), t(c.run, { reader, line: decode(c.quoted) }),
+      t('unseen.readme', { title: section }), t(c.button)].join(' '), label);
+    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${label}: the line the run printed`);
+    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark(t), exact: true }).count() > 0,
+      `${label}: marked in the transcript`);
+    await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
+    await stepView(page, reader).getByRole('img', { name: c.mark(t), exact: true }).first().waitFor({ state: 'attached' });
+    await noViolations(page, `${label}, noted, its step view open`);
+    await note.getByRole('button', { name: t(c.button), exact: true }).click();
     await shows(page, native({ [c.file]: c.mended }));
-    assert.deepEqual(await downloaded(page, c.file), c.mended, `${c.label}: mended`);
-    assert.equal(await page.locator('.unseen-note').count(), 0, `${c.label}: nothing left to note`);
-    await sectionOf(page, reader).getByRole('button', { name: 'Undo', exact: true }).click();
+    assert.deepEqual(await downloaded(page, c.file), c.mended, `${label}: mended`);
+    assert.equal(await page.locator('.unseen-note').count(), 0, `${label}: nothing left to note`);
+    await sectionOf(page, reader).getByRole('button', { name: t('notices.undo'), exact: true }).click();
     await shows(page, native({ [c.file]: c.bytes }));
-    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${c.label}: the bytes back after Undo`);
-    assert.equal(await note.count(), 1, `${c.label}: noted again`);
+    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${label}: the bytes back after Undo`);
+    assert.equal(await note.count(), 1, `${label}: noted again`);
     await page.done();
   }
 });
@@ -1227,9 +1263,9 @@ once('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and
   await page.keyboard.press('Control+Shift+Z');
   await shows(page, native({ 'f_arrays_in.txt': pasted }));
   await idle(page);
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: page.t('page.reset'), exact: true }).click();
   await shows(page, native());
-  await page.locator('#notice').getByRole('button', { name: 'Undo', exact: true }).click();
+  await page.locator('#notice').getByRole('button', { name: page.t('notices.undo'), exact: true }).click();
   await shows(page, native({ 'f_arrays_in.txt': pasted }));
   assert.equal(await editorText(editor), pasted.toString());
   await page.done();
