@@ -608,19 +608,20 @@ inEachLanguage('each file and its output on one screen at 1400 and at 360 px; at
   }
 });
 
-once('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async () => {
-  const page = await open();
+inEachLanguage('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
   const samples = native();
   await shows(page, samples);
-  const whitespace = page.getByLabel('Show whitespace');
+  const whitespace = page.getByLabel(t('page.whitespace'), { exact: true });
+  const load = (file, rule) => t('rules.load', { label: t(rule, { file }) });
   for (const [k, reader] of READERS.entries()) {
     const section = sectionOf(page, reader);
-    const button = section.getByRole('button', { name: `Load the case: ${NAMES[k]} with CR LF line ends`, exact: true });
+    const button = section.getByRole('button', { name: load(NAMES[k], 'rules.crlfCase'), exact: true });
     const byLines = ['getArrayFromFileN', 'getArraysFromFileNM', 'getArraysFromFile'].includes(reader);
     assert.equal(await button.count(), byLines ? 1 : 0, reader);
     if (!byLines)
       continue;
-    assert.match(await section.textContent(), /A CR LF line end reads like an LF alone/);
+    assert.ok((await section.textContent()).includes(t('rules.crlf')), reader);
     await whitespace.uncheck();
     await button.click();
     const crlf = Buffer.from(SAMPLES[NAMES[k]].toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
@@ -628,21 +629,21 @@ once('the rules where the output is: a CR LF line end reads as LF, an empty line
     await shows(page, want);
     assert.equal(await page.locator('#link').inputValue(), linkOf({ [NAMES[k]]: crlf }));
     // the same output as the LF samples give, and each CR marked in the file
-    assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
+    assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(samples.shared))[reader]);
     assert.ok(await whitespace.isChecked());
     const marks = await section.locator('.cm-mark').filter({ hasText: /^CR$/ }).evaluateAll((all) => all.map((e) => e.title));
     assert.equal(marks.length, crlf.toString('latin1').split('\r\n').length - 1);
-    assert.ok(marks.every((m) => m.includes('CR')), marks.join(' '));
+    assert.ok(marks.every((m) => m === `${t('textmarks.carriageReturn')} (CR, 0D)`), marks.join(' '));
   }
   const section = sectionOf(page, 'getArraysFromFile');
-  assert.match(await section.textContent(), /An empty line is a row without words/);
-  await section.getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click();
+  assert.ok((await section.textContent()).includes(t('rules.emptyLine')));
+  await section.getByRole('button', { name: load('f_arrays_in.txt', 'rules.emptyLineCase'), exact: true }).click();
   const sample = SAMPLES['f_arrays_in.txt'].toString('latin1');
   const empty = Buffer.from(sample.replace('\n', '\n\n'), 'latin1');
   const want = native({ 'f_arrays_in.txt': empty });
   await shows(page, want);
-  assert.equal(await outputOf(section, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
-  assert.match(await outputOf(section, 'getArraysFromFile').textContent(), /\n(; )+\n/);
+  assert.equal(await outputOf(page, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
+  assert.match(await outputOf(page, 'getArraysFromFile').textContent(), /\n(; )+\n/);
   await page.done();
 });
 
@@ -668,22 +669,24 @@ const MAINS = {
 };
 const KINDS = ['word', 'list', 'list', 'grid', 'grid'];
 
-once('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async () => {
+inEachLanguage('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async ({ locale, t }) => {
   const gxx = process.env.ZELVANOR_GXX || which('g++');
   const exec = require('node:util').promisify(childProcess.execFile);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-copy-'));
   try {
-    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
     const want = partsOf(decode(native().shared));
     await shows(page, native());
     const runs = [];
     for (const [k, reader] of READERS.entries()) {
       const section = sectionOf(page, reader);
-      await section.getByRole('button', { name: 'Copy what you need', exact: true }).click();
-      await section.getByRole('status').filter({ hasText: 'Copied' }).waitFor();
+      await section.getByRole('button', { name: t('cards.copy'), exact: true }).click();
+      const status = section.getByRole('status').filter({ hasText: /\S/ });
+      await status.waitFor();
       const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(await status.textContent(), t('cards.copied', { count: copied.split('\n').length - 1 }), reader);
       assert.match(copied, /^(#include <\w+>\n)+\n/, reader);
-      assert.ok(!copied.includes('src/main.cpp line'), reader);
+      assert.ok(!copied.includes('src/main.cpp'), reader);
       const program = path.join(dir, reader);
       fs.writeFileSync(`${program}.cpp`,
         `${copied}${PRINTING}\nint main()\n{\n    std::cout << "${reader}: \\n";\n${MAINS[KINDS[k]](reader, NAMES[k])}}\n`);
@@ -704,7 +707,7 @@ once('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
     'f_arrayN_in.txt': Buffer.from('5\nred green blue\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(page.t('page.whitespace'), { exact: true }).check();
   const marks = await page.evaluate(() => {
     const rgb = (text) => { const m = /rgba?\(([^)]+)\)/.exec(text); return m && m[1].split(',').map(Number); };
     const light = (c) => c.slice(0, 3).map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
@@ -743,7 +746,7 @@ once('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
 once('links at the top to each section, and the focus after Load the case on the first section the case changed', async () => {
   const page = await open();
   await shows(page, native());
-  const nav = page.getByRole('navigation', { name: 'Sections of the page', exact: true });
+  const nav = page.getByRole('navigation', { name: page.t('page.sections'), exact: true });
   const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
   for (const name of ['main', ...READERS]) {
     await nav.getByRole('link', { name, exact: true }).click();
@@ -760,8 +763,8 @@ once('links at the top to each section, and the focus after Load the case on the
   const examples = readmeFiles();
   const load = async (name) => {
     const i = examples.findIndex((f) => f.name === name);
-    await page.getByLabel('Ready-made case', { exact: true }).selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByLabel(page.t('page.case'), { exact: true }).selectOption(String(i));
+    await page.getByRole('button', { name: page.t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [name]: examples[i].bytes }));
   };
   await load('f_arraysNM_in.txt');
@@ -773,13 +776,13 @@ once('links at the top to each section, and the focus after Load the case on the
   await page.done();
 });
 
-once('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async () => {
+inEachLanguage('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     for (const changes of [{}, { 'f_arraysNM_in.txt': Buffer.from('2 150\n'), 'f_str_in.txt': Buffer.from('a \rb') }]) {
-      const page = await open(linkOf(changes), viewport);
+      const page = await open(linkOf(changes), viewport, [], locale);
       await shows(page, native(changes));
       for (const whitespace of [false, true]) {
-        await page.getByLabel('Show whitespace').setChecked(whitespace);
+        await page.getByLabel(t('page.whitespace'), { exact: true }).setChecked(whitespace);
         await noViolations(page, `at ${viewport.width} px, whitespace ${whitespace ? 'on' : 'off'}`);
       }
       await page.done();
@@ -801,10 +804,10 @@ async function goTo(page, fragment) {
   await page.evaluate((to) => { location.hash = to; }, fragment);
 }
 
-// edited: a new page whose third file has a word typed at its end, shown and kept; the files
-// that edit makes
-async function edited(options = []) {
-  const page = await open('', undefined, options);
+// edited: a new page (in the language of locale) whose third file has a word typed at its end,
+// shown and kept; the files that edit makes
+async function edited(options = [], locale = 'en-US') {
+  const page = await open('', undefined, options, locale);
   await shows(page, native());
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
@@ -820,43 +823,60 @@ const onScreen = (page) => page.evaluate(() => [...document.querySelectorAll('.e
   .map((host) => host.shadowRoot.querySelector('.cm-content').cmTile.root.view.state.doc.toString())
   .concat(location.hash, document.getElementById('transcript').textContent));
 
-// The links that must change nothing: what each holds, and what the message beside the field says
+// ANY: a value that stands for any text in a sentence that wholly() makes a pattern of
+const ANY = '\u0000';
+
+// wholly: a pattern that matches exactly text, where each ANY in it may be any text
+const wholly = (text) => new RegExp(`^${text.split(ANY).map((piece) => piece.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('.*')}$`);
+
+// What the page says of a pasted link it can't open, given why, in the language of t: a problem
+// of its files, or nothing in it usable, since each of its names is left out for a reason; and
+// the reasons it gives most: a name that is none of the link's, bytes not in base64url, a name
+// that is none of the readers'
+const refused = (t, problem) => t('links.refused', { where: t('links.pastedSubject'), problem });
+const unusable = (t, ...left) => refused(t, t('links.nothingUsable', { left: left.join('; ') }));
+const unknown = (t, name, entry = 'links.unknown') => t(entry, { name, files: NAMES.join(', '), extras: ANY });
+const notBase64url = (t, part) => refused(t, t('links.notBase64url', { name: 'f_str_in.txt', part }));
+const notReader = (t, value) => t('readlinks.unknownReader', { value, readers: READERS.join(', ') });
+
+// The links that must change nothing: what each holds, and what the message beside the field
+// says, in the language of t
 const BAD_LINKS = [
-  ['', /field is empty/],
-  ['   ', /field is empty/],
-  ['f_str_in.tx=cGVhcg', /“f_str_in\.tx” is not the name of one of the five files/],
-  ['F_str_in.txt=cGVhcg', /not the name of one of the five files/],
-  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', /&amp;/],
-  ['f_str_in.txt=cGVhcg.', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh%0Acg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh cg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg=', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg===', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh=cg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhc', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhch', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', /f_str_in\.txt is named twice/],
-  ['f_str_in.txt', /f_str_in\.txt has no “=”/],
-  ['f_str_in.txt=cGVhcg&', /is not the name of one of the five files/],
-  ['https://example.org/index.html', /not the name of one of the five files/],
-  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', /not its bytes in base64url/],
-  ['predict=', /“” is not the name of one of the five readers/],
-  ['predict', /predict has no “=” and a value after it/],
-  ['mistake=eof_loops', /“eof_loops” is not the name of one of the mistakes/],
-  ['mistake=', /“” is not the name of one of the mistakes/],
-  ['f_str_in.txt=cGVhcg&mistake', /mistake has no “=” and a value after it/],
-  ['#', /there is nothing after its #/],
-  ['toString=x', /nothing in it can be used: “toString” is not the name of one of the five files/],
-  ['constructor=x&__proto__=y', /“constructor” is not the name .*; “__proto__” is not the name/],
-  ['read=4', /nothing in it can be used: read=4: it names the read that a step view opens at, and no view= or predict=/],
-  ['view=getArrayFromFil&read=2', /view=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
-  ['f_str_in.txt=cGVhcg&view', /view has no “=” and a value after it/],
+  ['', (t) => t('links.pasteEmpty')],
+  ['   ', (t) => t('links.pasteEmpty')],
+  ['f_str_in.tx=cGVhcg', (t) => unusable(t, unknown(t, 'f_str_in.tx'))],
+  ['F_str_in.txt=cGVhcg', (t) => unusable(t, unknown(t, 'F_str_in.txt'))],
+  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', (t) => refused(t, t('links.amp', { part: 'amp;f_array_in.txt=-' }))],
+  ['f_str_in.txt=cGVhcg.', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg.')],
+  ['f_str_in.txt=cGVh%0Acg', (t) => notBase64url(t, 'f_str_in.txt=cGVh%0Acg')],
+  ['f_str_in.txt=cGVh cg', (t) => notBase64url(t, 'f_str_in.txt=cGVh cg')],
+  ['f_str_in.txt=cGVhcg=', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg=')],
+  ['f_str_in.txt=cGVhcg===', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg===')],
+  ['f_str_in.txt=cGVh=cg', (t) => notBase64url(t, 'f_str_in.txt=cGVh=cg')],
+  ['f_str_in.txt=cGVhc', (t) => notBase64url(t, 'f_str_in.txt=cGVhc')],
+  ['f_str_in.txt=cGVhch', (t) => notBase64url(t, 'f_str_in.txt=cGVhch')],
+  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', (t) => refused(t, t('links.twice', { name: 'f_str_in.txt' }))],
+  ['f_str_in.txt', (t) => refused(t, t('links.noBytes', { name: 'f_str_in.txt' }))],
+  ['f_str_in.txt=cGVhcg&', (t) => refused(t, unknown(t, '', 'links.unknownNoValue'))],
+  ['https://example.org/index.html', (t) => refused(t, unknown(t, 'https://example.org/index.html', 'links.unknownNoValue'))],
+  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg#')],
+  ['predict=', (t) => unusable(t, `predict=: ${notReader(t, '')}`)],
+  ['predict', (t) => refused(t, t('links.noValue', { name: 'predict' }))],
+  ['mistake=eof_loops', (t) => unusable(t, `mistake=eof_loops: ${t('mistakes.unknown', { value: 'eof_loops', names: ANY })}`)],
+  ['mistake=', (t) => unusable(t, `mistake=: ${t('mistakes.unknown', { value: '', names: ANY })}`)],
+  ['f_str_in.txt=cGVhcg&mistake', (t) => refused(t, t('links.noValue', { name: 'mistake' }))],
+  ['#', (t) => refused(t, t('links.empty'))],
+  ['toString=x', (t) => unusable(t, unknown(t, 'toString'))],
+  ['constructor=x&__proto__=y', (t) => unusable(t, unknown(t, 'constructor'), unknown(t, '__proto__'))],
+  ['read=4', (t) => unusable(t, `read=4: ${t('readlinks.noView')}`)],
+  ['view=getArrayFromFil&read=2', (t) => unusable(t, `view=getArrayFromFil: ${notReader(t, 'getArrayFromFil')}`, `read=2: ${t('readlinks.noView')}`)],
+  ['f_str_in.txt=cGVhcg&view', (t) => refused(t, t('links.noValue', { name: 'view' }))],
 ];
 
-once('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
-  const { page } = await edited();
-  const field = page.getByLabel('Paste a link', { exact: true });
-  const button = page.getByRole('button', { name: 'Open the link', exact: true });
+inEachLanguage('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async ({ locale, t }) => {
+  const { page } = await edited([], locale);
+  const field = page.getByLabel(t('page.paste'), { exact: true });
+  const button = page.getByRole('button', { name: t('page.openLink'), exact: true });
   const notice = page.locator('#paste-notice');
   const before = await onScreen(page);
   for (const [k, [link, says]] of BAD_LINKS.entries()) {
@@ -866,39 +886,43 @@ once('a link that does not read whole changes nothing and says why beside the fi
       await button.click();
     else
       await field.press('Enter');
-    assert.match(await notice.textContent(), says, JSON.stringify(link));
+    assert.match(await notice.textContent(), wholly(says(t)), JSON.stringify(link));
     assert.ok(await button.isEnabled());
     assert.deepEqual(await onScreen(page), before, JSON.stringify(link));
   }
   await shows(page, native({ 'f_array_in.txt': Buffer.from('one two\nthree\n four') }));
-  // padded to a multiple of 4, or not padded at all; Enter opens it
-  for (const link of ['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', '#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==']) {
+  // padded to a multiple of 4, or not padded at all; Enter opens it, the second time to the files already on screen
+  const files = new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(['f_str_in.txt', 'f_arrayN_in.txt']);
+  const opened = t('links.openedNamed', { where: t('links.pastedObject'), files, count: 2 });
+  for (const [link, after] of [['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', t('notices.undo')],
+    ['#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==', t('editors.same')]]) {
     await field.fill(link);
     await field.press('Enter');
     await shows(page, native({ 'f_str_in.txt': Buffer.from('pear'), 'f_arrayN_in.txt': Buffer.from('1\nxy') }));
-    assert.match(await notice.textContent(), /^Opened the pasted link/);
+    assert.equal(await notice.textContent(), `${opened} ${after}`, link);
   }
   await page.done();
 });
 
 once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loaded from disk replaced', async () => {
   const { page, changes } = await edited();
+  const { t } = page;
   const kept = await onScreen(page);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-load-'));
   const loaded = path.join(dir, 'mine.txt');
   fs.writeFileSync(loaded, 'from disk\n');
   const actions = [
     ['a pasted link', '#paste-notice', async () => {
-      await page.getByLabel('Paste a link', { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
-      await page.getByRole('button', { name: 'Open the link', exact: true }).click();
+      await page.getByLabel(t('page.paste'), { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
+      await page.getByRole('button', { name: t('page.openLink'), exact: true }).click();
     }, { 'f_str_in.txt': Buffer.from('pear') }],
-    ['Reset', '#notice', () => page.getByRole('button', { name: 'Reset to the samples', exact: true }).click(), {}],
+    ['Reset', '#notice', () => page.getByRole('button', { name: t('page.reset'), exact: true }).click(), {}],
     ['a case', '#notice', async () => {
-      await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: 'f_str_in.txt missing' });
-      await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+      await page.getByLabel(t('page.case'), { exact: true }).selectOption({ label: t('cases.missing', { file: 'f_str_in.txt' }) });
+      await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     }, { 'f_str_in.txt': null }],
     ['a rule\'s case', '.rule-list .notice', () => sectionOf(page, 'getArraysFromFile')
-      .getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click(),
+      .getByRole('button', { name: t('rules.load', { label: t('rules.emptyLineCase', { file: 'f_arrays_in.txt' }) }), exact: true }).click(),
     { 'f_arrays_in.txt': Buffer.from(SAMPLES['f_arrays_in.txt'].toString('latin1').replace('\n', '\n\n'), 'latin1') }],
     ['a load', '.file .notice', () => sectionOf(page, 'getArrayFromFile').locator('input[type=file]').setInputFiles(loaded),
       { 'f_array_in.txt': Buffer.from('from disk\n') }],
@@ -907,13 +931,13 @@ once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
     for (const [what, where, act, replaced] of actions) {
       await act();
       await shows(page, native(replaced));
-      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: 'Undo', exact: true });
-      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 1, what);
+      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: t('notices.undo'), exact: true });
+      assert.equal(await page.getByRole('button', { name: t('notices.undo'), exact: true }).count(), 1, what);
       await undo.click();
       await shows(page, native(changes));
       await idle(page);
       assert.deepEqual(await onScreen(page), kept, what);
-      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 0, what);
+      assert.equal(await page.getByRole('button', { name: t('notices.undo'), exact: true }).count(), 0, what);
     }
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -921,8 +945,8 @@ once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
   await page.done();
 });
 
-once('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async () => {
-  const { page } = await edited(['clipboard-read', 'clipboard-write']);
+inEachLanguage('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async ({ locale, t }) => {
+  const { page } = await edited(['clipboard-read', 'clipboard-write'], locale);
   // how far apart two elements are, up and down, in px
   const apart = (notice, control) => Promise.all([notice, control].map((l) => l.evaluate((e) => {
     const r = e.getBoundingClientRect();
@@ -933,15 +957,15 @@ once('notices stand beside the control that caused them, are announced, and go w
   fs.writeFileSync(path.join(dir, 'mine.txt'), 'x\n');
   const byId = (id) => page.locator(`#${id}`);
   const causes = [
-    [page.getByRole('button', { name: 'Reset to the samples', exact: true }), byId('notice'), (c) => c.click()],
-    [page.getByRole('button', { name: 'Load the case', exact: true }), byId('notice'), (c) => c.click()],
-    [section.getByRole('button', { name: /^Load the case: f_arrays_in.txt with an empty line/ }),
-      section.locator('.rule-list li').filter({ hasText: 'An empty line' }).locator('.notice'), (c) => c.click()],
-    [section.getByRole('button', { name: 'Load f_arrays_in.txt from disk', exact: true }), section.locator('.file .notice'),
+    [page.getByRole('button', { name: t('page.reset'), exact: true }), byId('notice'), (c) => c.click()],
+    [page.getByRole('button', { name: t('page.loadCase'), exact: true }), byId('notice'), (c) => c.click()],
+    [section.getByRole('button', { name: t('rules.load', { label: t('rules.emptyLineCase', { file: 'f_arrays_in.txt' }) }), exact: true }),
+      section.locator('.rule-list li').filter({ hasText: t('rules.emptyLine') }).locator('.notice'), (c) => c.click()],
+    [section.getByRole('button', { name: t('editors.loadLabel', { name: 'f_arrays_in.txt' }), exact: true }), section.locator('.file .notice'),
       () => section.locator('input[type=file]').setInputFiles(path.join(dir, 'mine.txt'))],
-    [page.getByRole('button', { name: 'Copy the link', exact: true }), byId('copy-notice'), (c) => c.click()],
-    [page.getByRole('button', { name: 'Open the link', exact: true }), byId('paste-notice'), async (c) => {
-      await page.getByLabel('Paste a link', { exact: true }).fill('f_str_in.txt=cGVhcg');
+    [page.getByRole('button', { name: t('page.copyLink'), exact: true }), byId('copy-notice'), (c) => c.click()],
+    [page.getByRole('button', { name: t('page.openLink'), exact: true }), byId('paste-notice'), async (c) => {
+      await page.getByLabel(t('page.paste'), { exact: true }).fill('f_str_in.txt=cGVhcg');
       await c.click();
     }],
   ];
@@ -962,14 +986,14 @@ once('notices stand beside the control that caused them, are announced, and go w
       await idle(page);
     }
     // a link that can't be opened speaks of the field, and goes when the field changes
-    await page.getByLabel('Paste a link', { exact: true }).fill('nothing');
-    await page.getByLabel('Paste a link', { exact: true }).press('Enter');
-    assert.match(await byId('paste-notice').textContent(), /nothing changed/);
-    await page.getByLabel('Paste a link', { exact: true }).press('Backspace');
+    await page.getByLabel(t('page.paste'), { exact: true }).fill('nothing');
+    await page.getByLabel(t('page.paste'), { exact: true }).press('Enter');
+    assert.match(await byId('paste-notice').textContent(), wholly(refused(t, unknown(t, 'nothing', 'links.unknownNoValue'))));
+    await page.getByLabel(t('page.paste'), { exact: true }).press('Backspace');
     assert.equal(await byId('paste-notice').textContent(), '');
     // a notice with its Undo, as axe-core sees it
-    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
-    await byId('notice').getByRole('button', { name: 'Undo', exact: true }).waitFor();
+    await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
+    await byId('notice').getByRole('button', { name: t('notices.undo'), exact: true }).waitFor();
     await noViolations(page);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -977,22 +1001,22 @@ once('notices stand beside the control that caused them, are announced, and go w
   await page.done();
 });
 
-once('a page opened from disk copies only the part after #, and says to paste it into the page', async () => {
+inEachLanguage('a page opened from disk copies only the part after #, and says to paste it into the page', async ({ locale, t }) => {
   const changes = { 'f_str_in.txt': Buffer.from('pear apple'), 'f_array_in.txt': null };
-  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write']);
+  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write'], locale);
   await shows(page, native(changes));
   await idle(page);
-  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-  await page.locator('#copy-notice').filter({ hasText: 'clipboard' }).waitFor();
+  await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+  await page.locator('#copy-notice').filter({ hasText: /\S/ }).waitFor();
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), linkOf(changes));
   assert.equal(await page.locator('#link').inputValue(), linkOf(changes));
-  assert.match(await page.locator('#copy-notice').textContent(), /only its part after #.*paste/);
+  assert.equal(await page.locator('#copy-notice').textContent(), `${t('links.copied')} ${t('links.fromDisk')}`);
   assert.ok(!(await page.locator('body').textContent()).includes(folder), 'the folder is nowhere on the page');
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
   await shows(page, native());
   await idle(page);
-  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-  assert.match(await page.locator('#copy-notice').textContent(), /samples, so there is nothing to put after #/);
+  await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+  assert.equal(await page.locator('#copy-notice').textContent(), t('links.samplesOnly'));
   await page.done();
 });
 
@@ -1002,21 +1026,23 @@ function bigText(n, word) {
   return line.repeat(Math.ceil(n / line.length));
 }
 
-once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async () => {
+inEachLanguage('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async ({ locale, t }) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-big-'));
   try {
     const big = Buffer.from(bigText(2 * 1000 * 1000, 'w'));
     assert.ok(big.length > 2 * 1000 * 1000);
     fs.writeFileSync(path.join(dir, 'big.txt'), big);
-    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
     await shows(page, native());
     await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'big.txt'));
     const want = native({ 'f_arrays_in.txt': big });
     // the files are kept by the time their transcript shows, so no wait for anything more
     await shows(page, want);
-    assert.match(await page.locator('#kept').textContent(), /no link to copy.*This browser keeps them for a reload/);
-    await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-    assert.match(await page.locator('#copy-notice').textContent(), /no link to copy/);
+    // the link's length is the page's address and the files' bytes in base64url
+    const tooLong = t('saving.tooLong', { length: ANY, most: 1000 * 1000 });
+    assert.match(await page.locator('#kept').textContent(), wholly(`${tooLong} ${t('saving.kept')}`));
+    await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+    assert.match(await page.locator('#copy-notice').textContent(), wholly(`${tooLong} ${t('saving.kept')}`));
     await page.reload();
     await shows(page, want);
     await idle(page);
@@ -1036,7 +1062,7 @@ once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
       await sectionOf(page, reader).locator('input[type=file]').setInputFiles(path.join(dir, 'huge.txt'));
     await shows(page, native({ 'f_arrays_in.txt': typed, 'f_array_in.txt': huge, 'f_arraysNM_in.txt': huge }));
     await idle(page);
-    assert.match(await page.locator('#kept').textContent(), /a reload will lose them: download the files/);
+    assert.match(await page.locator('#kept').textContent(), wholly(`${tooLong} ${t('saving.lost', { megabytes: 10 })}`));
     await page.done();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -1048,7 +1074,7 @@ once('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
 // downloaded: the bytes that a file's Download button saves
 async function downloaded(page, name) {
   const [file] = await Promise.all([page.waitForEvent('download'),
-    page.getByRole('button', { name: `Download ${name}`, exact: true }).click()]);
+    page.getByRole('button', { name: page.t('editors.downloadLabel', { name }), exact: true }).click()]);
   assert.equal(file.suggestedFilename(), name);
   return fs.readFileSync(await file.path());
 }
@@ -1057,106 +1083,116 @@ async function downloaded(page, name) {
 const markings = (page, name) => sectionOf(page, READERS[NAMES.indexOf(name)]).locator('.cm-mark')
   .evaluateAll((all) => all.map((e) => [e.textContent, e.title]));
 
-// notUtf8: the mark of a byte that is not UTF-8
-const notUtf8 = (hex) => [hex, `byte ${hex}, not UTF-8`];
+// The title of a mark in the language of t (a function of t): a character by its name in the
+// catalogue (textmarks.KEY) and its code, a Unicode space by its name, a byte that is not UTF-8
+const named = (key, code) => (t) => `${t(`textmarks.${key}`)} (${code})`;
+const space = (key, code) => (t) => t('textmarks.unicodeSpace', { name: t(`textmarks.${key}`), code });
+const notUtf8 = (hex) => (t) => t('textmarks.notUtf8', { hex });
+const CR = ['CR', named('carriageReturn', 'CR, 0D')];
 
 // Files that their editor must hold byte for byte: their bytes, and the marks it draws (label
 // and title), in order; each opened by a link, then downloaded as exactly those bytes
 const KEPT = [
-  [Buffer.from('2 3\r\na b c\r\n'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
-  [Buffer.from('a\rb\r'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
-  [Buffer.from('a\0b\n'), [['NUL', 'null (NUL, 00)']]],
-  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', 'byte order mark (U+FEFF)'], ['BOM', 'byte order mark (U+FEFF)']]],
-  [Buffer.from('one\u00a0two\n'), [['NBSP', 'no-break space (A0)']]],
-  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', 'thin space (U+2009)'], ['NNBSP', 'narrow no-break space (U+202F)'],
-    ['IDSP', 'ideographic space (U+3000)'], ['NQSP', 'en quad (U+2000)']]],
-  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', 'zero-width space (U+200B)'],
-    ['ZWNJ', 'zero-width non-joiner (U+200C)'], ['ZWJ', 'zero-width joiner (U+200D)'], ['WJ', 'word joiner (U+2060)']]],
-  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', 'control character (SOH, 01)'], ['ESC', 'escape (ESC, 1B)'],
-    ['DEL', 'delete (7F)'], ['VT', 'vertical tab (VT, 0B)'], ['FF', 'form feed (FF, 0C)'], ['U+0085', 'control character U+0085']]],
+  [Buffer.from('2 3\r\na b c\r\n'), [CR, CR]],
+  [Buffer.from('a\rb\r'), [CR, CR]],
+  [Buffer.from('a\0b\n'), [['NUL', named('null', 'NUL, 00')]]],
+  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', named('byteOrderMark', 'U+FEFF')], ['BOM', named('byteOrderMark', 'U+FEFF')]]],
+  [Buffer.from('one\u00a0two\n'), [['NBSP', named('noBreakSpace', 'A0')]]],
+  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', space('thinSpace', '2009')], ['NNBSP', space('narrowNoBreakSpace', '202F')],
+    ['IDSP', space('ideographicSpace', '3000')], ['NQSP', space('enQuad', '2000')]]],
+  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', named('zeroWidthSpace', 'U+200B')],
+    ['ZWNJ', named('zeroWidthNonJoiner', 'U+200C')], ['ZWJ', named('zeroWidthJoiner', 'U+200D')], ['WJ', named('wordJoiner', 'U+2060')]]],
+  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', named('control', 'SOH, 01')], ['ESC', named('escape', 'ESC, 1B')],
+    ['DEL', named('delete', '7F')], ['VT', named('verticalTab', 'VT, 0B')], ['FF', named('formFeed', 'FF, 0C')],
+    ['U+0085', (t) => `${t('textmarks.control')} U+0085`]]],
   // FF, a lone C3, a cut E2 82, ED A0 80 (a surrogate in UTF-8), then EE BE 80, the character U+EF80 that stands for
   // byte 80 in the editor, as its three bytes
   [Buffer.from([0x61, 0xff, 0xc3, 0x0a, 0xe2, 0x82, 0x20, 0xed, 0xa0, 0x80, 0xee, 0xbe, 0x80, 0xc3, 0xa9]),
-    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map(notUtf8)],
+    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map((hex) => [hex, notUtf8(hex)])],
 ];
 
-once('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async () => {
+inEachLanguage('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async ({ locale, t }) => {
   for (const [bytes, marks] of KEPT) {
     const changes = { 'f_arrays_in.txt': bytes };
-    const page = await open(linkOf(changes));
+    const page = await open(linkOf(changes), undefined, [], locale);
     await shows(page, native(changes));
-    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks, JSON.stringify(bytes.toString('latin1')));
+    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks.map(([label, title]) => [label, title(t)]),
+      JSON.stringify(bytes.toString('latin1')));
     assert.deepEqual(await downloaded(page, 'f_arrays_in.txt'), bytes);
     await page.done();
   }
   // a tab keeps its place and has a mark of its own; the whitespace view marks blanks and line ends
   const changes = { 'f_arrays_in.txt': Buffer.from('a\tb c\r\nd\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const section = sectionOf(page, 'getArraysFromFile');
   assert.deepEqual(await section.locator('.cm-mark-tab').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
-    [['\t', 'tab (TAB, 09)']]);
+    [['\t', named('tab', 'TAB, 09')(t)]]);
   assert.equal(await section.locator('.cm-mark-blank').count(), 0);
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(t('page.whitespace'), { exact: true }).check();
   assert.deepEqual(await section.locator('.cm-mark-blank').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
-    [[' ', 'blank (20)']]);
-  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [['CR', 'carriage return (CR, 0D)'],
-    ['LF', 'line feed (LF, 0A): the line ends'], ['LF', 'line feed (LF, 0A): the line ends']]);
+    [[' ', named('blank', '20')(t)]]);
+  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [[CR[0], CR[1](t)],
+    ['LF', t('textmarks.lineFeed')], ['LF', t('textmarks.lineFeed')]]);
   await page.done();
 });
 
-// The ready-made cases of bytes that cannot be seen: the case, its file's bytes, the sentence of
-// the note beside its reader's output, the line of the run that the note quotes, the note's
+// The ready-made cases of bytes that cannot be seen: the case (its entry), its file's bytes,
+// the sentence of the note beside its reader's output (its entry and values), the sentence of
+// the note on what the run made of it, with the line of the run that it quotes, the note's
 // button and the bytes it leaves, and the title of the mark that the step view and the
 // transcript show
 const UNSEEN = [
-  { label: 'f_arrayN_in.txt saved with a byte order mark', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
-    says: /^This file holds a byte order mark \(BOM, the bytes EF BB BF\) at line 1, byte offset 0: .* a count after them is not a number\. In this run, getArrayFromFileN wrote .* on standard error\./,
-    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'Remove the byte order mark',
-    mended: Buffer.from('3\nalma körte szilva\n'), mark: 'byte order mark (U+FEFF)' },
-  { label: 'f_array_in.txt with a no-break space', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
-    says: /^This file holds a no-break space \(the bytes C2 A0\) at line 1, byte offset 11: .* the words on either side of it are read as one\. In this run, getArrayFromFile printed /,
-    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'Turn no-break spaces into spaces',
-    mended: Buffer.from('alma körte szilva\n'), mark: 'no-break space (A0)' },
-  { label: 'f_arrays_in.txt saved as UTF-16', file: 'f_arrays_in.txt',
+  { label: 'unseen.caseBom', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
+    says: ['unseen.bom', { line: 1, offset: 0, count: 1 }], run: 'unseen.wrote',
+    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'unseen.removeBom',
+    mended: Buffer.from('3\nalma körte szilva\n'), mark: named('byteOrderMark', 'U+FEFF') },
+  { label: 'unseen.caseNbsp', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
+    says: ['unseen.nbsp', { line: 1, offset: 11, count: 1 }], run: 'unseen.printed',
+    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'unseen.nbspToSpaces',
+    mended: Buffer.from('alma körte szilva\n'), mark: named('noBreakSpace', 'A0') },
+  { label: 'unseen.caseUtf16', file: 'f_arrays_in.txt',
     bytes: Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('alma körte\r\nszilva\r\n', 'utf16le')]),
-    says: /^This file is UTF-16, little-endian .*: a NUL byte after every ASCII letter, 20 NUL bytes in all, the first at line 1, byte offset 3\. .* In this run, getArraysFromFile printed /,
-    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'Convert from UTF-16',
-    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: 'null (NUL, 00)' },
-  { label: 'f_array_in.txt saved as Windows-1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
-    says: /^This file is Windows-1250 .*: its 3 accented letters are single bytes that are not UTF-8, the first at line 1, byte offset 1, .* In this run, getArrayFromFile printed /,
-    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'Convert from Windows-1250',
-    mended: Buffer.from('körte szőlő\nbarack\n'), mark: 'byte F6, not UTF-8' },
+    says: ['unseen.utf16le', { line: 1, offset: 3, count: 20 }], run: 'unseen.printed',
+    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'unseen.fromUtf16',
+    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: named('null', 'NUL, 00') },
+  { label: 'unseen.caseCp1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
+    says: ['unseen.cp1250', { line: 1, offset: 1, count: 3 }], run: 'unseen.printed',
+    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'unseen.fromCp1250',
+    mended: Buffer.from('körte szőlő\nbarack\n'), mark: notUtf8('F6') },
 ];
-const README_SECTION = 'When the file looks right and the program disagrees';
 
-once('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async () => {
-  assert.ok(fs.readFileSync(setting('ZELVANOR_README'), 'utf8').includes(`\n## ${README_SECTION}\n`), 'the README has the section');
+inEachLanguage('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async ({ locale, t, readme }) => {
+  const section = t('unseen.readmeTitle');
+  assert.ok(fs.readFileSync(readme, 'utf8').includes(`\n## ${section}\n`), 'the README has the section');
   for (const c of UNSEEN) {
-    const page = await open();
+    const label = t(c.label);
+    const page = await open('', undefined, [], locale);
     await shows(page, native());
     assert.equal(await page.locator('.unseen-note').count(), 0, 'the samples get no note');
-    await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: c.label });
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByLabel(t('page.case'), { exact: true }).selectOption({ label });
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [c.file]: c.bytes }));
     const reader = READERS[NAMES.indexOf(c.file)];
     const note = sectionOf(page, reader).locator('.unseen-note');
-    assert.equal(await page.locator('.unseen-note').count(), 1, c.label);
-    assert.match(await note.textContent(), c.says, c.label);
-    assert.ok((await note.textContent()).includes(`The README says more in its section “${README_SECTION}”.`), c.label);
-    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${c.label}: the line the run printed`);
-    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark, exact: true }).count() > 0, `${c.label}: marked in the transcript`);
-    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
-    await stepView(page, reader).getByRole('img', { name: c.mark, exact: true }).first().waitFor({ state: 'attached' });
-    await noViolations(page, `${c.label}, noted, its step view open`);
-    await note.getByRole('button', { name: c.button, exact: true }).click();
+    assert.equal(await page.locator('.unseen-note').count(), 1, label);
+    const [says, values] = c.says;
+    assert.equal(await note.textContent(), [t(says, { ...values, op: '>>' }), t(c.run, { reader, line: decode(c.quoted) }),
+      t('unseen.readme', { title: section }), t(c.button)].join(' '), label);
+    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${label}: the line the run printed`);
+    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark(t), exact: true }).count() > 0,
+      `${label}: marked in the transcript`);
+    await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
+    await stepView(page, reader).getByRole('img', { name: c.mark(t), exact: true }).first().waitFor({ state: 'attached' });
+    await noViolations(page, `${label}, noted, its step view open`);
+    await note.getByRole('button', { name: t(c.button), exact: true }).click();
     await shows(page, native({ [c.file]: c.mended }));
-    assert.deepEqual(await downloaded(page, c.file), c.mended, `${c.label}: mended`);
-    assert.equal(await page.locator('.unseen-note').count(), 0, `${c.label}: nothing left to note`);
-    await sectionOf(page, reader).getByRole('button', { name: 'Undo', exact: true }).click();
+    assert.deepEqual(await downloaded(page, c.file), c.mended, `${label}: mended`);
+    assert.equal(await page.locator('.unseen-note').count(), 0, `${label}: nothing left to note`);
+    await sectionOf(page, reader).getByRole('button', { name: t('notices.undo'), exact: true }).click();
     await shows(page, native({ [c.file]: c.bytes }));
-    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${c.label}: the bytes back after Undo`);
-    assert.equal(await note.count(), 1, `${c.label}: noted again`);
+    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${label}: the bytes back after Undo`);
+    assert.equal(await note.count(), 1, `${label}: noted again`);
     await page.done();
   }
 });
@@ -1227,9 +1263,9 @@ once('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and
   await page.keyboard.press('Control+Shift+Z');
   await shows(page, native({ 'f_arrays_in.txt': pasted }));
   await idle(page);
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: page.t('page.reset'), exact: true }).click();
   await shows(page, native());
-  await page.locator('#notice').getByRole('button', { name: 'Undo', exact: true }).click();
+  await page.locator('#notice').getByRole('button', { name: page.t('notices.undo'), exact: true }).click();
   await shows(page, native({ 'f_arrays_in.txt': pasted }));
   assert.equal(await editorText(editor), pasted.toString());
   await page.done();
@@ -1774,13 +1810,16 @@ once('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess 
 
 // --- The classic mistakes ---------------------------------------------------------------------
 
+// mistakeFile: a file of a mistake in mistakes/: its source (extension cpp), or its cases and its
+// Hungarian (json)
+const mistakeFile = (name, extension) => path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.${extension}`);
+
 // The mistakes, by the native programs built of them, each with the reader it replaces (the
 // name that starts its file's comment)
 const MISTAKES = fs.readdirSync(setting('ZELVANOR_MISTAKES_NATIVE')).sort().map((name) => ({
   name,
   program: path.join(setting('ZELVANOR_MISTAKES_NATIVE'), name),
-  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`),
-    'utf8'))[1],
+  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(mistakeFile(name, 'cpp'), 'utf8'))[1],
 }));
 const mistakeOf = (name) => MISTAKES.find((m) => m.name === name);
 
@@ -1806,28 +1845,41 @@ async function showsMistake(page, mistake, want, wrong) {
   const box = shownMistake(page);
   await page.waitForFunction((code) => document.querySelector('.mistake:not([hidden]) .mistake-status').textContent === code,
     String(wrong.status));
-  const transcript = box.getByRole('region', { name: 'Transcript with the mistake', exact: true });
+  const transcript = box.getByRole('region', { name: page.t('mistakes.transcriptLabel'), exact: true });
   assert.equal(await transcript.textContent(), decode(wrong.shared), mistake.name);
   assert.equal((await transcript.locator('.err').allTextContents()).join(''), decode(wrong.err), mistake.name);
-  assert.equal(await box.getByRole('status', { name: 'Exit status with the mistake', exact: true }).textContent(), String(wrong.status));
+  assert.equal(await box.getByRole('status', { name: page.t('mistakes.status'), exact: true }).textContent(), String(wrong.status));
   const reader = mistake.reader;
   assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], `${mistake.name}: the reader's own part`);
-  assert.equal(await box.getByRole('region', { name: `Output of ${reader}, beside ${mistake.name}`, exact: true }).textContent(),
-    partsOf(decode(want.shared))[reader]);
-  assert.equal(await box.getByRole('region', { name: `Output of ${reader} with ${mistake.name}`, exact: true }).textContent(),
-    partsOf(decode(wrong.shared))[reader]);
+  assert.equal(await box.getByRole('region', { name: page.t('mistakes.rightOutput', { reader, name: mistake.name }), exact: true })
+    .textContent(), partsOf(decode(want.shared))[reader]);
+  assert.equal(await box.getByRole('region', { name: page.t('mistakes.wrongOutput', { reader, name: mistake.name }), exact: true })
+    .textContent(), partsOf(decode(wrong.shared))[reader]);
 }
 
-once('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async () => {
+// looksOf: what each of a mistake's two cases tells to look for, the case where it shows first,
+// in the language lang (in English in its file of cases, in another under that language's tag)
+function looksOf(name, lang) {
+  const cases = JSON.parse(fs.readFileSync(mistakeFile(name, 'json'), 'utf8'));
+  return lang === 'en' ? [cases.shows.look, cases.doesNotShow.look] : cases[lang].cases.map((c) => c.look);
+}
+
+// A mistake's two ready-made cases: the key of the button that loads each, and whether the
+// mistake shows on it
+const MISTAKE_CASES = [['mistakes.loadShows', true], ['mistakes.loadHides', false]];
+
+inEachLanguage('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async ({ lang, locale, t }) => {
   assert.ok(MISTAKES.length >= 6);
   for (const mistake of MISTAKES) {
-    const page = await open(`mistake=${mistake.name}`);
+    const page = await open(`mistake=${mistake.name}`, undefined, [], locale);
     await shows(page, native());
-    assert.deepEqual(await page.getByRole('combobox', { name: 'Run beside it', exact: true }).evaluateAll((all) => all.map((s) => s.value))
+    assert.deepEqual(await page.getByRole('combobox', { name: t('mistakes.choice'), exact: true }).evaluateAll((all) => all.map((s) => s.value))
       .then((values) => values.filter((v) => v !== '')), [mistake.name], 'the link chooses the one mistake');
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1, `${mistake.name} in its reader's section`);
-    for (const where of ['shows', 'does not show']) {
-      await shownMistake(page).getByRole('button', { name: `Load the case where ${mistake.name} ${where}`, exact: true }).click();
+    assert.deepEqual(await shownMistake(page).locator('.mistake-look').allTextContents(), looksOf(mistake.name, lang),
+      `${mistake.name}: what each case shows`);
+    for (const [load, showing] of MISTAKE_CASES) {
+      await shownMistake(page).getByRole('button', { name: t(load, { name: mistake.name }), exact: true }).click();
       await idle(page);
       const changes = await linkedFiles(page);
       assert.match(await page.evaluate(() => location.hash), new RegExp(`[#&]mistake=${mistake.name}$`), 'the address keeps the choice');
@@ -1836,45 +1888,49 @@ once('each classic mistake, chosen by a link, on its case where it shows and its
       await shows(page, want);
       await showsMistake(page, mistake, want, wrong);
       const marked = await shownMistake(page).locator('.side-by-side .line.differs').count();
-      if (where === 'shows') {
+      if (showing) {
         assert.notDeepEqual([wrong.shared, wrong.status], [want.shared, want.status], `${mistake.name} shows on its case`);
         assert.ok(marked > 0, `${mistake.name}: the lines that differ are marked`);
       } else {
         assert.deepEqual([wrong.shared, wrong.err, wrong.status], [want.shared, want.err, want.status], `${mistake.name} does not show`);
         assert.equal(marked, 0);
-        assert.match(await shownMistake(page).locator('.mistake-differs').textContent(), /the two parts are the same/);
+        assert.equal(await shownMistake(page).locator('.mistake-differs').textContent(), t('mistakes.same', { name: mistake.name }));
       }
     }
     await page.done();
   }
 });
 
-once('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async () => {
+// listed: a list of names in words, as the language joins them (its catalogue's words.listLocale)
+const listed = (t, list) => new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(list);
+
+inEachLanguage('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('one two\nthree\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
-  await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).selectOption('eof_loop');
+  await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true }).selectOption('eof_loop');
   const mistake = mistakeOf('eof_loop');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
   assert.equal(await page.evaluate(() => location.hash), '#mistake=eof_loop', 'the files are the samples');
   const box = shownMistake(page);
   const marked = (label) => box.getByRole('region', { name: label, exact: true }).locator('.differs').allTextContents();
-  assert.deepEqual(await marked('Output of getArrayFromFile, beside eof_loop'), ['3\n', 'one; two; three; \n']);
-  assert.deepEqual(await marked('Output of getArrayFromFile with eof_loop'), ['4\n', 'one; two; three; ; \n']);
-  assert.match(await box.locator('.mistake-differs').textContent(), /^Lines 2 and 3 of the two parts differ/);
-  const right = await marked('The source of getArrayFromFile');
-  const wrong = await marked('The source of eof_loop');
+  const output = { reader: 'getArrayFromFile', name: 'eof_loop' };
+  assert.deepEqual(await marked(t('mistakes.rightOutput', output)), ['3\n', 'one; two; three; \n']);
+  assert.deepEqual(await marked(t('mistakes.wrongOutput', output)), ['4\n', 'one; two; three; ; \n']);
+  assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differ', { lines: listed(t, ['2', '3']), count: 2 }));
+  const right = await marked(t('mistakes.sourceOf', { name: 'getArrayFromFile' }));
+  const wrong = await marked(t('mistakes.sourceOf', { name: 'eof_loop' }));
   assert.ok(right.some((l) => l.trim() === 'while (i < MAXN && in >> arr[i])'), right.join(''));
   assert.ok(wrong.some((l) => l.trim() === 'while (i < MAXN && !in.eof()) {'), wrong.join(''));
   for (const same of ['void getArrayFromFile(std::string filename, int& N, std::string arr[])', '++i;', 'N = i;'])
     assert.ok(!right.concat(wrong).some((l) => l.trim() === same), `${same} is in both`);
   // a second section's mistake takes the place of the first, in the page and in the address, and
   // none takes it out
-  const lines = sectionOf(page, 'getArraysFromFile').getByRole('combobox', { name: 'Run beside it', exact: true });
+  const lines = sectionOf(page, 'getArraysFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true });
   await lines.selectOption('no_clear');
   await idle(page);
   assert.equal(await page.evaluate(() => location.hash), '#mistake=no_clear');
-  assert.equal(await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).inputValue(), '');
+  assert.equal(await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true }).inputValue(), '');
   assert.equal(await shownMistake(page).count(), 1);
   await lines.selectOption('');
   await idle(page);
@@ -1883,15 +1939,18 @@ once('a mistake chosen in its section: the lines that differ marked, in the two 
   await page.done();
 });
 
-once('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async () => {
+// escaped: text as a regular expression that matches it alone
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+inEachLanguage('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async ({ locale, t }) => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
-  const page = await open(`${linkOf(changes)}&mistake=no_clear`);
+  const page = await open(`${linkOf(changes)}&mistake=no_clear`, undefined, [], locale);
   const mistake = mistakeOf('no_clear');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
   const right = nodeSteps(changes).reads.filter((r) => r.reader === mistake.reader);
   const wrong = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), 'no_clear.js')).reads
     .filter((r) => r.reader === mistake.reader);
-  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'no_clear');
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
   for (let k = 0; k < wrong.length; ++k) {
@@ -1904,20 +1963,22 @@ once('a mistake\'s step view: each of its reads as the traced mistake records th
   const same = ['read', 'stream', 'from', 'to', 'stored', 'good', 'eof', 'fail', 'bad'];
   const parts = right.findIndex((r, k) => !wrong[k] || same.some((f) => r[f] !== wrong[k][f]));
   assert.equal(parts, 4);
-  assert.match(await shownMistake(page).locator('.mistake-parting').textContent(), /^They part at read 5:/);
-  await shownMistake(page).getByRole('button', { name: 'Step through both from there', exact: true }).click();
+  assert.equal(await shownMistake(page).locator('.mistake-parting').textContent(), `${t('mistakes.parting', { k: '5',
+    reader: t('words.reads', { count: right.length }), mistake: t('words.reads', { count: wrong.length }) })} ${t('mistakes.stepBoth')}`);
+  await shownMistake(page).getByRole('button', { name: t('mistakes.stepBoth'), exact: true }).click();
   await standsAt(stepView(page, mistake.reader), right, parts, 'the reader where they part');
   await standsAt(view, wrong, parts, 'the mistake where they part');
-  assert.match(await view.locator('.step-says').textContent(), /words >> arr\[i\]\[j\].*found no word/);
+  assert.match(await view.locator('.step-says').textContent(),
+    new RegExp(`words >> arr\\[i\\]\\[j\\].*${escaped(t('readmodel.noWord', { target: 'arr[1][0]' }))}`));
   await page.done();
 });
 
-once('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+inEachLanguage('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
-    const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&mistake=count_believed`, viewport);
+    const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&mistake=count_believed`, viewport, [], locale);
     await idle(page);
-    await shownMistake(page).getByRole('region', { name: 'Transcript with the mistake', exact: true }).filter({ hasText: 'ZELVANOR' }).waitFor();
-    await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+    await shownMistake(page).getByRole('region', { name: t('mistakes.transcriptLabel'), exact: true }).filter({ hasText: 'ZELVANOR' }).waitFor();
+    await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
     await page.keyboard.press('End');
     await noViolations(page, `at ${viewport.width} px`);
     if (viewport.width === 360)
@@ -1926,14 +1987,16 @@ once('a mistake shown, its step view open: axe-core finds nothing at 1400 and at
   }
 });
 
-once('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async () => {
-  const linksIn = (text) => [...text.matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
-  const links = linksIn(fs.readFileSync(setting('ZELVANOR_README'), 'utf8'));
-  assert.deepEqual(linksIn(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_README')), 'handout', 'README.txt'), 'utf8')), links);
+inEachLanguage('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async ({ locale, readme }) => {
+  const linksIn = (file) => [...fs.readFileSync(file, 'utf8').matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
+  const links = linksIn(readme);
+  assert.deepEqual(links, linksIn(setting('ZELVANOR_README')), 'the links of the README of each language are the same');
+  const handout = path.join(path.dirname(readme), 'handout', path.basename(readme).replace(/\.md$/, '.txt'));
+  assert.deepEqual(linksIn(handout), links, `${path.basename(handout)}: the handout's README in the same language`);
   assert.deepEqual(links.map((link) => /mistake=(\w+)$/.exec(link)[1]).sort(), MISTAKES.map((m) => m.name));
   for (const link of links) {
     const mistake = mistakeOf(/mistake=(\w+)$/.exec(link)[1]);
-    const page = await open(link);
+    const page = await open(link, undefined, [], locale);
     await idle(page);
     const changes = await linkedFiles(page);
     const want = native(changes);
@@ -1955,33 +2018,37 @@ const NO_CLEAR_MARKS = [
   [6, '', ''],     // the getline that finds no line
 ];
 
-once('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async () => {
+inEachLanguage('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async ({ locale, t }) => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
-  const page = await open(`${linkOf(changes)}&mistake=no_clear`);
+  const page = await open(`${linkOf(changes)}&mistake=no_clear`, undefined, [], locale);
   const mistake = mistakeOf('no_clear');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
-  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'no_clear');
   const marked = (kind) => view.locator(`.step-bytes .${kind}`).allTextContents().then((all) => all.join(''));
   for (const [read, taken, skipped] of NO_CLEAR_MARKS) {
-    await view.getByLabel('Read', { exact: true }).fill(String(read));
-    assert.equal(await view.locator('.step-count').textContent(), `read ${read} of ${NO_CLEAR_MARKS.length}`);
-    assert.equal(await view.getByLabel('The bytes of f_arrays_in.txt, as the reads took them', { exact: true }).textContent(), 'a\nb\n');
+    await view.getByLabel(t('stepview.slider'), { exact: true }).fill(String(read));
+    assert.equal(await view.locator('.step-count').textContent(),
+      t('readmodel.countOf', { k: String(read), n: String(NO_CLEAR_MARKS.length) }));
+    assert.equal(await view.getByLabel(t('stepview.bytesOf', { file: 'f_arrays_in.txt' }), { exact: true }).textContent(), 'a\nb\n');
     assert.equal(await marked('taken'), taken, `read ${read}: taken`);
     assert.equal(await marked('skipped'), skipped, `read ${read}: skipped`);
   }
   await page.done();
 });
 
-// summaryOf: the first sentence of what a mistake's comment says is wrong
-function summaryOf(name) {
-  const text = fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`), 'utf8');
-  const about = text.split('\n').filter((line) => line.startsWith('// ')).map((line) => line.slice(3)).join('\n');
+// summaryOf: the first sentence of what a mistake's comment says is wrong; in another language
+// than English (lang), the mistake's own summary in it (under lang in mistakes/NAME.json)
+function summaryOf(name, lang = 'en') {
+  if (lang !== 'en')
+    return JSON.parse(fs.readFileSync(mistakeFile(name, 'json'), 'utf8'))[lang].summary;
+  const about = fs.readFileSync(mistakeFile(name, 'cpp'), 'utf8').split('\n').filter((line) => line.startsWith('// '))
+    .map((line) => line.slice(3)).join('\n');
   return /The mistake: ([^]*?)\.(?: {2}|\n)/.exec(about)[1].replace(/\s+/g, ' ');
 }
 
-once('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async () => {
-  const page = await open();
+inEachLanguage('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async ({ lang, locale, t }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   const shownOutsideSelects = (name) => page.evaluate((wanted) => {
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -1992,15 +2059,17 @@ once('each mistake named in its section\'s text with what its code does wrong, o
   }, name);
   for (const mistake of MISTAKES) {
     const said = await shownOutsideSelects(mistake.name);
-    assert.equal(said, `${mistake.name}: ${summaryOf(mistake.name)}. Run ${mistake.name} beside it`, mistake.name);
+    const run = t('mistakes.run', { name: mistake.name });
+    assert.equal(said, `${mistake.name}: ${summaryOf(mistake.name, lang)}. ${run}`, mistake.name);
     assert.ok(await sectionOf(page, mistake.reader).locator('.mistake-list').getByText(mistake.name, { exact: true }).isVisible());
-    await sectionOf(page, mistake.reader).getByRole('button', { name: `Run ${mistake.name} beside it`, exact: true }).focus();
+    await sectionOf(page, mistake.reader).getByRole('button', { name: run, exact: true }).focus();
     await page.keyboard.press('Enter');
     await page.waitForFunction((name) => location.hash.endsWith(`mistake=${name}`), mistake.name);
     assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
       [mistake.name], `${mistake.name}: chosen, and no other`);
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1);
-    assert.match(await shownMistake(page).locator('.mistake-about').first().textContent(), new RegExp(`^${mistake.name}: `));
+    assert.ok((await shownMistake(page).locator('.mistake-about p').first().textContent())
+      .startsWith(`${mistake.name}: ${summaryOf(mistake.name, lang)}.`), `${mistake.name}: its explanation`);
   }
   await page.done();
 });
@@ -2012,47 +2081,72 @@ async function chooseNoMistake(page) {
       await select.selectOption('');
 }
 
-// The README's cases in its section on the classic mistakes, in the order of readmeFiles(): the
-// mistake whose paragraph (**`NAME`**) each follows, null for the cases outside that section
-function readmeCaseMistakes() {
+// The cases of a README (README.md unless readme names another), in the order of readmeFiles():
+// the mistake whose paragraph (**`NAME`**) each follows in its section, null for the cases in a
+// section without one (only the section on the classic mistakes has them)
+function readmeCaseMistakes(readme = setting('ZELVANOR_README')) {
   let mistake = null;
-  let inSection = false;
   const found = [];
-  for (const line of fs.readFileSync(setting('ZELVANOR_README'), 'utf8').split('\n')) {
+  for (const line of fs.readFileSync(readme, 'utf8').split('\n')) {
     if (line.startsWith('## '))
-      inSection = line === '## The classic mistakes';
+      mistake = null;
     const named = /^\*\*`(\w+)`\*\*/.exec(line);
     if (named)
       mistake = named[1];
     if (line.trimStart().startsWith('```file '))
-      found.push(inSection ? mistake : null);
+      found.push(mistake);
   }
   return found;
 }
 
-once('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async () => {
-  const page = await open();
+// readmeCaseNames: the name of each case of a README, in the order of readmeFiles(): the
+// paragraph above its block, without its Markdown, up to its first colon or full stop ('' for a
+// case right below another block, which the page names by its catalogue)
+function readmeCaseNames(readme) {
+  const lines = fs.readFileSync(readme, 'utf8').split('\n');
+  const found = [];
+  lines.forEach((line, at) => {
+    if (!line.trimStart().startsWith('```file '))
+      return;
+    let start = at;
+    while (start > 0 && lines[start - 1].trim() === '')
+      --start;
+    const end = start;
+    while (start > 0 && lines[start - 1].trim() !== '' && !lines[start - 1].trimStart().startsWith('```'))
+      --start;
+    found.push(lines.slice(start, end).join(' ').replace(/[*`]/g, '').replace(/\s+/g, ' ').trim().split(/[:.](?:\s|$)/)[0]);
+  });
+  return found;
+}
+
+inEachLanguage('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async ({ locale, t, readme }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
-  const picker = page.getByLabel('Ready-made case', { exact: true });
+  const picker = page.getByLabel(t('page.case'), { exact: true });
   const files = readmeFiles();
-  const mistakes = readmeCaseMistakes();
+  const mistakes = readmeCaseMistakes(readme);
+  const names = readmeCaseNames(readme);
   assert.equal(mistakes.length, files.length);
+  assert.deepEqual(mistakes, readmeCaseMistakes(), 'the README of each language shows the same files of the same mistakes');
   assert.ok(mistakes.filter(Boolean).length >= 4, 'the README shows a file of at least four mistakes');
   for (const [i, name] of mistakes.entries()) {
     if (!name)
       continue;
     const mistake = mistakeOf(name);
-    assert.ok((await picker.locator(`option[value="${i}"]`).textContent()).startsWith(`${files[i].name}: ${name} `), name);
-    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+    const label = `${files[i].name}: ${names[i]}`;
+    assert.equal(await picker.locator(`option[value="${i}"]`).textContent(), label, name);
+    assert.match(names[i], new RegExp(`(^| )${name} `), `${name}: the case is named for it`);
+    await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
     await chooseNoMistake(page);
     await idle(page);
     await picker.selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     const changes = { [files[i].name]: files[i].bytes };
     await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
     assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
       [name], `${name}: chosen, and no other`);
-    assert.match(await page.locator('#notice').textContent(), new RegExp(`${name} runs beside ${mistake.reader}\\.`));
+    assert.ok((await page.locator('#notice').textContent())
+      .includes(`${t('cases.loaded', { label })} ${t('mistakes.chosen', { name, reader: mistake.reader })}`), name);
   }
   await page.done();
 });
@@ -2090,49 +2184,13 @@ async function heldInView(view, k, what) {
   assert.equal(await view.locator('.step-messages').textContent(), '', `${what}: no message`);
 }
 
-// escaped: text as the source of a regex that matches just it
-const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-
-// sentence: a regex of the entry key of language's catalogue as the page writes it: each
-// placeholder in values filled in as t fills it (a RegExp as what it matches), any other as any
-// text; a plural entry without values.count in any of its forms
-function sentence({ lang, texts }, key, values = {}) {
-  if (!(key in texts))
-    throw new Error(`${lang}.json has no entry ${key}`);
-  const entry = texts[key];
-  const forms = typeof entry === 'string' ? [entry] :
-    'count' in values ? [entry[new Intl.PluralRules(lang).select(values.count)] || entry.other] : Object.values(entry);
-  const value = (name) => (!(name in values) ? '.*?' : values[name] instanceof RegExp ? values[name].source :
-    escaped(typeof values[name] === 'number' ? new Intl.NumberFormat(lang).format(values[name]) : values[name]));
-  return new RegExp(`(?:${forms.map((form) => form.split(/\{(\w+)\}/).map((piece, i) => (i % 2 === 1 ? value(piece) : escaped(piece)))
-    .join('')).join('|')})`);
-}
-
-// whole: a regex that matches only the whole of what re matches
-const whole = (re) => new RegExp(`^${re.source}$`);
-
-// exactly: a regex that matches text and nothing more
-const exactly = (text) => whole(new RegExp(escaped(text)));
-
-// openedSaid: a regex of the sentence that starts the notice of a link opened, in language, from
-// where (as the catalogue names it within a sentence)
-const openedSaid = (language, where) => new RegExp(`(?:${['links.openedNamed', 'links.openedAll', 'links.openedWork']
-  .map((key) => sentence(language, key, { where }).source).join('|')})`);
+// anywhere: a pattern that matches text within a longer one, where each ANY in it may be any text
+const anywhere = (text) => new RegExp(text.split(ANY).map(escaped).join('.*'));
 
 // scoreText: what a view's score says, in t's language
 const scoreText = (t, positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
 
-// summaryIn: the first sentence of what a mistake's comment says is wrong, as the page says it in
-// language: the comment's own English, or the summary in its language in the mistake's file of cases
-function summaryIn(name, { lang }) {
-  if (lang === 'en')
-    return summaryOf(name);
-  const file = path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.json`);
-  return JSON.parse(fs.readFileSync(file, 'utf8'))[lang].summary;
-}
-
-inEachLanguage('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async (language) => {
-  const { locale, t } = language;
+inEachLanguage('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async ({ locale, t }) => {
   const reader = 'getArrayFromFileN';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   const want = native(changes);
@@ -2163,7 +2221,7 @@ inEachLanguage('Predict first holds back, out of the page\'s text, what the read
     assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')),
       `${t('stepview.quoteOpen')}5${t('stepview.quoteClose')}`, 'what read 1 stored, and no place for what the later reads store');
     assert.equal(await view.locator('.step-cell').count(), 0, 'no entry of the list yet');
-    assert.doesNotMatch(await text(), sentence(language, 'readmodel.messagesAfter'), 'what the reader wrote after its last read');
+    assert.doesNotMatch(await text(), anywhere(t('readmodel.messagesAfter', { k: ANY })), 'what the reader wrote after its last read');
     if (ending === 'its last read') {
       for (let k = 1; k < own.length; ++k) {
         await heldInView(view, k, `read ${k + 1}`);
@@ -2200,8 +2258,7 @@ inEachLanguage('Predict first holds back, out of the page\'s text, what the read
   }
 });
 
-inEachLanguage('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async (language) => {
-  const { locale, t } = language;
+inEachLanguage('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async ({ lang, locale, t }) => {
   const reader = 'getArrayFromFileN';
   const name = 'count_believed';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
@@ -2222,7 +2279,7 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
   const status = box.getByRole('status', { name: t('mistakes.status'), exact: true });
   const showTheirs = t('predict.showOutputOf', { name });
   // what its comment says is wrong, in the page's words and in the English of its sources
-  const summaries = [...new Set([summaryIn(name, language), summaryOf(name)])];
+  const summaries = [...new Set([summaryOf(name, lang), summaryOf(name)])];
   // held: both parts, the mistake's transcript and status, what differs, what it does wrong
   const heldBoth = async (what) => {
     assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), HELD(name, showTheirs, t), what);
@@ -2256,17 +2313,17 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
   assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), decode(wrong.shared));
   assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), partsOf(decode(wrong.shared))[reader]);
   assert.equal(await status.textContent(), String(wrong.status));
-  assert.match(await box.locator('.mistake-differs').textContent(), whole(sentence(language, 'mistakes.differ')));
+  const differs = await box.locator('.mistake-differs').textContent();
+  assert.ok([1, 2].some((count) => wholly(t('mistakes.differ', { lines: ANY, count })).test(differs)), `${differs}: one line or more`);
   assert.ok(await box.locator('.side-by-side .line.differs').count() > 0);
-  assert.match(await box.locator('.mistake-about').textContent(), new RegExp(`^${escaped(`${name}: ${summaryIn(name, language)}`)}`));
+  assert.match(await box.locator('.mistake-about').textContent(), new RegExp(`^${escaped(`${name}: ${summaryOf(name, lang)}`)}`));
   assert.match(await box.locator('.mistake-sources').textContent(), new RegExp(escaped(`// The mistake: ${summaryOf(name)}`)));
   assert.match(await mistakeView.locator('.step-source').textContent(), new RegExp(escaped(`// The mistake: ${summaryOf(name)}`)));
   assert.ok((await box.locator('.mistake-look').allTextContents()).every((text) => text.length > 0));
   await page.done();
 });
 
-inEachLanguage('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async (language) => {
-  const { locale, t } = language;
+inEachLanguage('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
   const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
@@ -2321,8 +2378,8 @@ inEachLanguage('Predict first by the keyboard alone: a whole prediction typed in
     await page.keyboard.press('Enter');
     await standsAt(view, own, k, `${what} shown`, k < own.length - 1);
     assert.equal(await focused(), fieldId, `${what}: the focus stays in the field`);
-    assert.match(await ask.textContent(), whole(new RegExp(`${escaped(t('predict.positionRight', { at: String(read.to) }))} ${
-      sentence(language, 'predict.stateRight').source}`)), what);
+    const verdicts = `${t('predict.positionRight', { at: String(read.to) })} ${t('predict.stateRight', { bits: ANY })}`;
+    assert.match(await ask.textContent(), wholly(verdicts), what);
     await page.keyboard.press('Enter');  // the next read
   }
   assert.equal(await score.textContent(), scoreText(t, own.length, own.length, own.length));
@@ -2331,22 +2388,21 @@ inEachLanguage('Predict first by the keyboard alone: a whole prediction typed in
   await page.done();
 });
 
-inEachLanguage('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async (language) => {
-  const { locale, t } = language;
+inEachLanguage('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async ({ lang, locale, t }) => {
   const reader = 'getArrayFromFileN';
   const name = 'count_believed';
-  const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=${reader}&mistake=${name}`, undefined, [], locale);
+  const link = `${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=${reader}&mistake=${name}`;
+  const page = await open(link, undefined, [], locale);
   await idle(page);
   const item = sectionOf(page, reader).locator('.mistake-list li').filter({ hasText: name });
   assert.equal(await item.textContent(), `${name}: ${t('mistakes.summaryHeld')}. ${t('mistakes.run', { name })}`);
   await sectionOf(page, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
   await shownMistake(page).getByRole('button', { name: t('predict.showOutputOf', { name }), exact: true }).click();
-  assert.equal(await item.textContent(), `${name}: ${summaryIn(name, language)}. ${t('mistakes.run', { name })}`);
+  assert.equal(await item.textContent(), `${name}: ${summaryOf(name, lang)}. ${t('mistakes.run', { name })}`);
   await page.done();
 });
 
-inEachLanguage('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async (language) => {
-  const { locale, t } = language;
+inEachLanguage('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async ({ locale, t }) => {
   const reader = 'getArrayFromFileN';
   const later = READERS.slice(READERS.indexOf(reader) + 1);
   // a bad count: the reader ends the run
@@ -2362,7 +2418,7 @@ inEachLanguage('Predict first holds back what comes after the reader too, so tha
   const page1 = await text();
   assert.ok(!page1.includes(message), `${message}: nowhere on the page while predicting`);
   for (const key of ['transcript.noClosing', 'transcript.ends', 'transcript.notRun'])
-    assert.doesNotMatch(page1, sentence(language, key), `${key}: nowhere on the page while predicting`);
+    assert.doesNotMatch(page1, anywhere(t(key, { name: ANY, status: ANY })), `${key}: nowhere on the page while predicting`);
   const lines = LATER(reader, t);
   for (const [k, name] of later.entries())
     assert.equal(await outputOf(page, name).textContent(), lines[k], name);
@@ -2393,46 +2449,42 @@ inEachLanguage('Predict first holds back what comes after the reader too, so tha
 
 // --- Links to a read, and links that open what they can -------------------------------------------
 
-// What a notice says a link left out: a name that is none of the link's (unknownName), or a
-// name=value of it that the page can't use and the entry that says why (unusable)
-const unknownName = (name) => ({ part: '', key: 'links.unknown', values: { name } });
-const unusable = (part, key, values = {}) => ({ part: `${part}: `, key, values });
-
 // Links that open their files and leave out what the page can't use: what each holds, the files it
-// opens, and what its notice says it left out, in order
+// opens, and what its notice says it left out, in the language of t
 const LEFT_OUT_LINKS = [
-  ['toString=x&f_str_in.txt=cGVhcg', { 'f_str_in.txt': 'pear' }, [unknownName('toString')]],
-  ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, [unknownName('hasOwnProperty')]],
-  ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, [unknownName('constructor'), unknownName('valueOf')]],
-  ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, [unknownName('__proto__')]],
-  ['f_str_in.txt=cGVhcg&task=3&theme=dark', { 'f_str_in.txt': 'pear' }, [unknownName('task'), unknownName('theme')]],
-  ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' },
-    [unusable('predict=getArrayFromFil', 'readlinks.unknownReader', { value: 'getArrayFromFil' })]],
+  ['toString=x&f_str_in.txt=cGVhcg', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'toString')]],
+  ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'hasOwnProperty')]],
+  ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, (t) => [unknown(t, 'constructor'), unknown(t, 'valueOf')]],
+  ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, (t) => [unknown(t, '__proto__')]],
+  ['f_str_in.txt=cGVhcg&task=3&theme=dark', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'task'), unknown(t, 'theme')]],
+  ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' }, (t) => [`predict=getArrayFromFil: ${notReader(t, 'getArrayFromFil')}`]],
   ['f_str_in.txt=cGVhcg&mistake=constructor', { 'f_str_in.txt': 'pear' },
-    [unusable('mistake=constructor', 'mistakes.unknown', { value: 'constructor' })]],
-  ['f_str_in.txt=YQ&view=toString', { 'f_str_in.txt': 'a' }, [unusable('view=toString', 'readlinks.unknownReader', { value: 'toString' })]],
-  ['f_str_in.txt=cGVhcg&read=4', { 'f_str_in.txt': 'pear' }, [unusable('read=4', 'readlinks.noView')]],
-  ['f_str_in.txt=YQ&view=getStringFromFile&read=0', { 'f_str_in.txt': 'a' }, [unusable('read=0', 'readlinks.notWhole', { value: '0' })]],
+    (t) => [`mistake=constructor: ${t('mistakes.unknown', { value: 'constructor', names: ANY })}`]],
+  ['f_str_in.txt=YQ&view=toString', { 'f_str_in.txt': 'a' }, (t) => [`view=toString: ${notReader(t, 'toString')}`]],
+  ['f_str_in.txt=cGVhcg&read=4', { 'f_str_in.txt': 'pear' }, (t) => [`read=4: ${t('readlinks.noView')}`]],
+  ['f_str_in.txt=YQ&view=getStringFromFile&read=0', { 'f_str_in.txt': 'a' }, (t) => [`read=0: ${t('readlinks.notWhole', { value: '0' })}`]],
   ['f_str_in.txt=cGVhcg&view=getStringFromFile&read=2.5', { 'f_str_in.txt': 'pear' },
-    [unusable('read=2.5', 'readlinks.notWhole', { value: '2.5' })]],
-  ['f_str_in.txt=YQ&view=getStringFromFile&read=-1', { 'f_str_in.txt': 'a' }, [unusable('read=-1', 'readlinks.notWhole', { value: '-1' })]],
+    (t) => [`read=2.5: ${t('readlinks.notWhole', { value: '2.5' })}`]],
+  ['f_str_in.txt=YQ&view=getStringFromFile&read=-1', { 'f_str_in.txt': 'a' }, (t) => [`read=-1: ${t('readlinks.notWhole', { value: '-1' })}`]],
   ['view=getStringFromFile&view=getArrayFromFile', {},
-    [unusable('view=getArrayFromFile', 'links.twiceFirst', { name: 'view', first: 'view=getStringFromFile' })]],
-  ['mistake=eof_loop&mistake=no_clear', {}, [unusable('mistake=no_clear', 'links.twiceFirst', { name: 'mistake', first: 'mistake=eof_loop' })]],
+    (t) => [`view=getArrayFromFile: ${t('links.twiceFirst', { name: 'view', first: 'view=getStringFromFile' })}`]],
+  ['mistake=eof_loop&mistake=no_clear', {},
+    (t) => [`mistake=no_clear: ${t('links.twiceFirst', { name: 'mistake', first: 'mistake=eof_loop' })}`]],
 ];
 
-inEachLanguage('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async (language) => {
-  const { locale, t } = language;
+inEachLanguage('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async ({ locale, t }) => {
   const page = await open('', undefined, [], locale);
   await shows(page, native());
   const notice = page.locator('#paste-notice');
-  const opened = openedSaid(language, t('links.addressObject'));
-  for (const [link, files, left] of LEFT_OUT_LINKS) {
-    const parts = left.map(({ part, key, values }) => `${escaped(part)}${sentence(language, key, values).source}`);
-    const leftOut = sentence(language, 'links.leftOut', { left: new RegExp(parts.join('; ')), count: left.length });
+  const where = t('links.addressObject');
+  for (const [link, files, says] of LEFT_OUT_LINKS) {
+    const named = Object.keys(files).length;
+    const opened = named === 0 ? t('links.openedAll', { where }) : t('links.openedNamed', { where, files: ANY, count: named });
+    const left = says(t);
+    const leftOut = t('links.leftOut', { left: left.join('; '), count: left.length });
     await goTo(page, link);
-    await notice.filter({ hasText: leftOut }).waitFor();
-    assert.match(await notice.textContent(), new RegExp(`^${opened.source}.* ${leftOut.source}`), link);
+    await notice.filter({ hasText: anywhere(leftOut) }).waitFor();
+    assert.match(await notice.textContent(), wholly(`${opened}${ANY} ${leftOut}${ANY}`), link);
     await shows(page, native(Object.fromEntries(Object.entries(files).map(([name, text]) => [name, text === null ? null : Buffer.from(text)]))));
     await idle(page);
   }
@@ -2474,7 +2526,7 @@ inEachLanguage('predict= with read=: the reads before it shown and not scored, b
   await idle(page);
   const own = nodeSteps().reads.filter((r) => r.reader === 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
-  await view.locator('.step-count').filter({ hasText: exactly(t('readmodel.countHeld', { k: '3' })) }).waitFor();
+  await view.locator('.step-count').filter({ hasText: wholly(t('readmodel.countHeld', { k: '3' })) }).waitFor();
   await outcomeHidden(view, 'read 3, the first to predict');
   await heldInView(view, 2, 'read 3, the first to predict');
   const { ask, score } = predictParts(view);
@@ -2500,7 +2552,7 @@ inEachLanguage('predict= with read=: the reads before it shown and not scored, b
   await outcomeHidden(view, 'read 1, beyond the last');
   // view= beside predict=: both open, read= is predict='s
   await goTo(page, 'view=getStringFromFile&predict=getArrayFromFile&read=2');
-  await view.locator('.step-count').filter({ hasText: exactly(t('readmodel.countHeld', { k: '2' })) }).waitFor();
+  await view.locator('.step-count').filter({ hasText: wholly(t('readmodel.countHeld', { k: '2' })) }).waitFor();
   await outcomeHidden(view, 'read 2 beside view=');
   const word = stepView(page, 'getStringFromFile');
   await word.locator('.step-count').filter({ hasText: t('readmodel.countOf', { k: '1', n: '1' }) }).waitFor();
@@ -2582,8 +2634,7 @@ async function typeAtEnd(page, name, text, files) {
   await idle(page);
 }
 
-inEachLanguage('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async (language) => {
-  const { locale, t } = language;
+inEachLanguage('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async ({ locale, t }) => {
   const link = 'f_array_in.txt=cmVkIGdyZWVuCmJsdWUK&view=getArrayFromFile&read=2';
   const own = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
   const page = await open(link, undefined, [], locale);
@@ -2599,7 +2650,8 @@ inEachLanguage('a link\'s files edited, the link opened again in a new tab of th
   await shows(tab, native(edits));
   const notice = tab.locator('#paste-notice');
   assert.match(await notice.textContent(), new RegExp(`^${escaped(t('links.openedWork', { where: t('links.addressObject') }))}`));
-  await stepView(tab, 'getArrayFromFile').locator('.step-count').filter({ hasText: sentence(language, 'readmodel.countOf', { k: '2' }) }).waitFor();
+  await stepView(tab, 'getArrayFromFile').locator('.step-count').filter({ hasText: wholly(t('readmodel.countOf', { k: '2', n: ANY })) })
+    .waitFor();
   await notice.getByRole('button', { name: t('links.ownFiles'), exact: true }).click();
   await shows(tab, native(own));
   await notice.getByRole('button', { name: t('notices.undo'), exact: true }).click();
@@ -2609,7 +2661,7 @@ inEachLanguage('a link\'s files edited, the link opened again in a new tab of th
   await typeAtEnd(tab, 'f_array_in.txt', '!', more);
   await tab.reload();
   await shows(tab, native(more));
-  assert.doesNotMatch(await notice.textContent(), sentence(language, 'links.openedWork'), 'the address holds the edits');
+  assert.doesNotMatch(await notice.textContent(), anywhere(t('links.openedWork', { where: ANY })), 'the address holds the edits');
   assert.equal(await notice.getByRole('button', { name: t('links.ownFiles'), exact: true }).count(), 0, 'no button back to other files');
   await page.goto(`${pageUrl}#${link}`);
   await page.reload();
@@ -2622,8 +2674,7 @@ inEachLanguage('a link\'s files edited, the link opened again in a new tab of th
   await fresh.done();
 });
 
-inEachLanguage('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async (language) => {
-  const { locale, t } = language;
+inEachLanguage('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async ({ locale, t }) => {
   const { page } = await edited([], locale);
   await sectionOf(page, 'getStringFromFile').getByLabel(t('predict.switch'), { exact: true }).check();
   await sectionOf(page, 'getArrayFromFile').getByLabel(t('mistakes.choice'), { exact: true }).selectOption('eof_loop');
@@ -2634,12 +2685,17 @@ inEachLanguage('Undo after a link puts back the files, Predict first, the mistak
     .concat([...document.querySelectorAll('.stepview')].map((v) => (v.hidden ? 'closed' : v.querySelector('.step-count').textContent))));
   const before = await onScreen(page);
   const was = await state();
-  const pasted = new RegExp(`^${openedSaid(language, t('links.pastedObject')).source}`);
-  for (const link of ['f_str_in.txt=cGVhcg&predict=getArrayFromFile&view=getArraysFromFileNM&read=2&mistake=no_clear',
-    'predict=getArraysFromFile', 'f_array_in.txt=b25lIHR3bwp0aHJlZQogZm91cg&view=getArraysFromFile']) {
+  // each link, and what its notice says first
+  const where = t('links.pastedObject');
+  for (const [link, opened] of [
+    ['f_str_in.txt=cGVhcg&predict=getArrayFromFile&view=getArraysFromFileNM&read=2&mistake=no_clear',
+      t('links.openedNamed', { where, files: 'f_str_in.txt', count: 1 })],
+    ['predict=getArraysFromFile', t('links.openedAll', { where })],
+    ['f_array_in.txt=b25lIHR3bwp0aHJlZQogZm91cg&view=getArraysFromFile', t('links.openedNamed', { where, files: 'f_array_in.txt', count: 1 })],
+  ]) {
     await page.getByLabel(t('page.paste'), { exact: true }).fill(link);
     await page.getByRole('button', { name: t('page.openLink'), exact: true }).click();
-    await page.locator('#paste-notice').filter({ hasText: pasted }).waitFor();
+    await page.locator('#paste-notice').filter({ hasText: wholly(`${opened}${ANY}`) }).waitFor();
     await idle(page);
     assert.notDeepEqual(await state(), was, link);
     await page.locator('#paste-notice').getByRole('button', { name: t('notices.undo'), exact: true }).click();
