@@ -629,7 +629,7 @@ inEachLanguage('the rules where the output is: a CR LF line end reads as LF, an 
     await shows(page, want);
     assert.equal(await page.locator('#link').inputValue(), linkOf({ [NAMES[k]]: crlf }));
     // the same output as the LF samples give, and each CR marked in the file
-    assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(samples.shared))[reader]);
+    assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
     assert.ok(await whitespace.isChecked());
     const marks = await section.locator('.cm-mark').filter({ hasText: /^CR$/ }).evaluateAll((all) => all.map((e) => e.title));
     assert.equal(marks.length, crlf.toString('latin1').split('\r\n').length - 1);
@@ -642,8 +642,8 @@ inEachLanguage('the rules where the output is: a CR LF line end reads as LF, an 
   const empty = Buffer.from(sample.replace('\n', '\n\n'), 'latin1');
   const want = native({ 'f_arrays_in.txt': empty });
   await shows(page, want);
-  assert.equal(await outputOf(page, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
-  assert.match(await outputOf(page, 'getArraysFromFile').textContent(), /\n(; )+\n/);
+  assert.equal(await outputOf(section, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
+  assert.match(await outputOf(section, 'getArraysFromFile').textContent(), /\n(; )+\n/);
   await page.done();
 });
 
