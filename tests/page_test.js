@@ -1279,14 +1279,27 @@ async function clickText(page, locator, text, at = 0) {
   await page.mouse.click(point.x, point.y);
 }
 
-once('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it', async () => {
+// listOf: words joined as a list in the language of t, as the page lists them ("eof and fail")
+const listOf = (t, words) => new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(words);
+
+// escapeRegex: text as a regular expression that matches exactly it
+const escapeRegex = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// sentencePattern: a regular expression of the whole entry key of t, each placeholder named in
+// wild standing for the regular expression wild gives it
+function sentencePattern(t, key, wild) {
+  const marked = escapeRegex(t(key, Object.fromEntries(Object.keys(wild).map((name) => [name, `\u0000${name}\u0000`]))));
+  return new RegExp(`^${marked.replace(/\u0000(\w+)\u0000/g, (_, name) => wild[name])}$`);
+}
+
+inEachLanguage('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it', async ({ locale, t }) => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const { reads } = nodeSteps(changes);
   for (const reader of READERS) {
     const own = reads.filter((r) => r.reader === reader);
-    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+    await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
     const view = stepView(page, reader);
     assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), `${reader}: the focus is in the view`);
     for (let k = 0; k < own.length; ++k) {
@@ -1305,34 +1318,35 @@ once('the step view: every read of each reader, by the keyboard and by the butto
   // the buttons and the slider, on the free list: the read that fails at the final line end
   const view = stepView(page, 'getArrayFromFile');
   const own = reads.filter((r) => r.reader === 'getArrayFromFile');
-  const press = (name) => view.getByRole('button', { name, exact: true }).click();
-  await press('First read');
+  const press = (key) => view.getByRole('button', { name: t(key), exact: true }).click();
+  await press('stepview.first');
   await standsAt(view, own, 0, 'First read');
-  await press('Next read');
-  await press('Next read');
+  await press('stepview.next');
+  await press('stepview.next');
   await standsAt(view, own, 2, 'Next read twice');
   assert.equal(await view.locator('.step-bytes .taken').textContent(), 'three');
   assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
-  await press('Last read');
+  await press('stepview.last');
   await standsAt(view, own, 3, 'Last read');
   assert.equal(await view.locator('.step-bytes .taken').count(), 0, 'the failed read takes nothing');
   assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
-  assert.match(await view.locator('.step-says').textContent(), /found no word.*eof and fail are set/);
-  await press('Previous read');
+  assert.match(await view.locator('.step-says').textContent(), new RegExp(`${escapeRegex(t('readmodel.noWord', { target: 'arr[3]' }))}.*` +
+    escapeRegex(t('readmodel.afterFailed', { bits: listOf(t, ['eof', 'fail']), count: 2 }))));
+  await press('stepview.previous');
   await standsAt(view, own, 2, 'Previous read');
-  await view.getByLabel('Read', { exact: true }).fill('2');
+  await view.getByLabel(t('stepview.slider'), { exact: true }).fill('2');
   await standsAt(view, own, 1, 'the slider');
   assert.equal(await view.locator('.step-cell.now').textContent(), 'two');
   // the counted list: its message after its last read
   const counted = stepView(page, 'getArrayFromFileN');
-  assert.match(await counted.locator('.step-messages').textContent(),
-    /^After read 6, its last, the reader wrote on standard error:Figyelmeztetes! Kevesebb elem van\. Megadott 5 helyett csak 3/);
+  assert.ok((await counted.locator('.step-messages').textContent())
+    .startsWith(`${t('readmodel.messagesAfter', { k: '6' })}Figyelmeztetes! Kevesebb elem van. Megadott 5 helyett csak 3`));
   await page.done();
 });
 
-once('the step view: a word of the output and a byte of the file open the read that holds it', async () => {
+inEachLanguage('the step view: a word of the output and a byte of the file open the read that holds it', async ({ locale, t }) => {
   const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\nd e f a b'), 'f_arrays_in.txt': Buffer.from('x y\r\n\r\nz\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const { reads } = nodeSteps(changes);
   const grid = reads.filter((r) => r.reader === 'getArraysFromFileNM');
@@ -1361,20 +1375,21 @@ once('the step view: a word of the output and a byte of the file open the read t
   await standsAt(view, lines, 0, 'the CR of line 1 in the file');
   await view.locator('.step-bytes [data-at="2"]').click();
   await standsAt(view, lines, 2, 'y in the file');
-  assert.match(await view.locator('.step-stream').textContent(), /holds “x y” and stands at byte 3 of its 3 bytes/);
+  assert.equal(await view.locator('.step-stream').textContent(), t('stepview.streamOwn', { name: 'words', in: 'getArraysFromFile',
+    held: `${t('stepview.quoteOpen')}x y${t('stepview.quoteClose')}`, at: '3', bytes: t('words.bytes', { count: 3 }) }));
   // a word never read opens nothing, and a run that ends leaves the readers after it unrun
   const ends = { 'f_str_in.txt': Buffer.from('apple pear'), 'f_arrayN_in.txt': null };
-  const second = await open(linkOf(ends));
+  const second = await open(linkOf(ends), undefined, [], locale);
   await shows(second, native(ends));
-  await sectionOf(second, 'getStringFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(second, 'getStringFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const word = stepView(second, 'getStringFromFile');
   await clickText(second, word.locator('.step-bytes'), 'pear', 1);
   await standsAt(word, nodeSteps(ends).reads, 0, 'a byte never read');
-  await sectionOf(second, 'getArrayFromFileN').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(second, 'getArrayFromFileN').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const missing = stepView(second, 'getArrayFromFileN');
-  assert.equal(await missing.locator('.step-count').textContent(), 'read 0 of 0');
-  assert.equal(await missing.locator('.step-messages').textContent(), 'Before any read, the reader wrote on standard error:Nincs meg a fajl');
-  assert.ok(await sectionOf(second, 'getArrayFromFile').getByRole('button', { name: 'Step through', exact: true }).isDisabled());
+  assert.equal(await missing.locator('.step-count').textContent(), t('readmodel.countNone'));
+  assert.equal(await missing.locator('.step-messages').textContent(), `${t('readmodel.messagesBefore')}Nincs meg a fajl`);
+  assert.ok(await sectionOf(second, 'getArrayFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).isDisabled());
   await second.done();
   await page.done();
 });
@@ -1384,7 +1399,7 @@ once('Download the steps: the lines steps.js writes under node, for the run whos
     'f_str_in.txt': Buffer.from([0x20, 0xe9, 0x0b, 0x62]) };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
-  const button = page.getByRole('button', { name: 'Download the steps', exact: true });
+  const button = page.getByRole('button', { name: page.t('page.downloadSteps'), exact: true });
   const download = async () => {
     const [file] = await Promise.all([page.waitForEvent('download'), button.click()]);
     assert.equal(file.suggestedFilename(), 'steps.jsonl');
@@ -1414,13 +1429,13 @@ once('Download the steps: the lines steps.js writes under node, for the run whos
   await page.done();
 });
 
-once('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+inEachLanguage('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const changes = { 'f_arrays_in.txt': Buffer.from('x y\r\n\tz\n') };
-    const page = await open(linkOf(changes), viewport);
+    const page = await open(linkOf(changes), viewport, [], locale);
     await shows(page, native(changes));
     for (const reader of READERS) {
-      await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+      await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
       await page.keyboard.press('End');
     }
     await noViolations(page, `at ${viewport.width} px`);
