@@ -1445,15 +1445,15 @@ inEachLanguage('the step view open: axe-core finds nothing at 1400 and at 360 px
   }
 });
 
-once('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async () => {
+inEachLanguage('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async ({ locale, t }) => {
   const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
   const changes = { 'f_arraysNM_in.txt': Buffer.from(`100 100\n${`${words}\n`.repeat(100)}`) };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFileNM');
-  await sectionOf(page, 'getArraysFromFileNM').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(page, 'getArraysFromFileNM').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArraysFromFileNM');
-  const slider = view.getByLabel('Read', { exact: true });
+  const slider = view.getByLabel(t('stepview.slider'), { exact: true });
   for (const k of [3, 5050, own.length - 1, 150, 4]) {
     await slider.fill(String(k + 1));
     await standsAt(view, own, k, `read ${k + 1}`);
@@ -1469,27 +1469,28 @@ once('the step view of a full-size grid follows the reads: the bytes and the row
   await page.done();
 });
 
-// cutQuote: bytes in quotes as the step view cuts a long quote: its first head and last tail
-// bytes, and between them the count of the bytes left out
-const cutQuote = (bytes, head, tail) =>
-  `“${bytes.subarray(0, head).toString('latin1')}[… ${(bytes.length - head - tail).toLocaleString('en')} bytes left out …]` +
-  `${bytes.subarray(bytes.length - tail).toString('latin1')}”`;
+// cutQuote: bytes in quotes as the step view cuts a long quote in the language of t: its first
+// head and last tail bytes, and between them the count of the bytes left out
+const cutQuote = (bytes, head, tail, t) =>
+  `${t('stepview.quoteOpen')}${bytes.subarray(0, head).toString('latin1')}${t('stepview.leftOut', { count: bytes.length - head - tail })}` +
+  `${bytes.subarray(bytes.length - tail).toString('latin1')}${t('stepview.quoteClose')}`;
 
-once('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends', async () => {
+inEachLanguage('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends',
+  async ({ locale, t }) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-line-'));
   try {
     const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
     const line = Buffer.from(`${words} `.repeat(5200));
     const changes = { 'f_arrays_in.txt': line };
     fs.writeFileSync(path.join(dir, 'line.txt'), line);
-    const page = await open();
+    const page = await open('', undefined, [], locale);
     await shows(page, native());
     await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'line.txt'));
     await shows(page, native(changes));
     const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFile');
-    await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+    await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
     const view = stepView(page, 'getArraysFromFile');
-    const slider = view.getByLabel('Read', { exact: true });
+    const slider = view.getByLabel(t('stepview.slider'), { exact: true });
     // read 1 stores the whole line; reads 2 and 3 take its first two words; the last finds no line
     for (const k of [0, 1, 2, own.length - 1]) {
       await slider.fill(String(k + 1));
@@ -1503,14 +1504,16 @@ once('the step view of a file that is one line of 2 MB: each read with only the 
         `the cursor after read ${k + 1}`);
     }
     await slider.fill('1');
-    assert.ok((await view.locator('.step-says').textContent()).includes(`It stored ${cutQuote(line, 240, 240)} (`),
-      'the line in the read in words');
-    assert.ok(Object.values(await storedSoFar(view)).includes(cutQuote(line, 240, 240)), 'the line in Stored so far');
+    const cut = cutQuote(line, 240, 240, t);
+    assert.ok((await view.locator('.step-says').textContent()).includes(t('readmodel.getlineEnd',
+      { value: cut, bytes: t('words.bytes', { count: line.length }) })), 'the line in the read in words');
+    assert.ok(Object.values(await storedSoFar(view)).includes(cut), 'the line in Stored so far');
     await slider.fill('2');
     assert.equal(await view.locator('.step-bytes .taken').textContent(), 'w1');
     assert.equal(await view.locator('.step-cell.now').textContent(), 'w1');
     assert.equal(await view.locator('.step-stream code').textContent(),
-      `“w1${line.subarray(2, 242).toString('latin1')}[… ${(line.length - 242).toLocaleString('en')} bytes left out …]”`);
+      `${t('stepview.quoteOpen')}w1${line.subarray(2, 242).toString('latin1')}${t('stepview.leftOut', { count: line.length - 242 })}` +
+      t('stepview.quoteClose'));
     await page.done();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -1526,14 +1529,15 @@ const storedSoFar = (view) => view.locator('.step-vars').evaluate((list) =>
 // back is the model's (tests/readmodel_test.js); here, that the view draws it so.
 const NAMED_IN_READS = new Map([[2, ['CR']]]);
 
-once('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read', async () => {
+inEachLanguage('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read',
+  async ({ locale, t }) => {
   const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\r\nab cd\r\nef\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   const want = native(changes);
   await shows(page, want);
   const reader = 'getArraysFromFileNM';
   const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
-  await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, reader);
   for (let k = 0; k < own.length; ++k) {
     await standsAt(view, own, k, `read ${k + 1}`);
@@ -1544,7 +1548,8 @@ once('the step view says exactly what each read stored: the CR named, the CR rea
     await page.keyboard.press('ArrowRight');
   }
   assert.equal(own.length, 7);
-  assert.match(await view.locator('.step-handed').textContent(), /^After its last read, getArraysFromFileNM hands back N = 1 /);
+  assert.equal(await view.locator('.step-handed').textContent(), t('readmodel.handed', { reader,
+    counts: listOf(t, [t('readmodel.handedLowered', { name: 'N', value: '1', read: '2' }), 'M = 3']), count: 2 }));
   assert.equal((await storedSoFar(view)).N, '1', 'N as handed back');
   assert.match(partsOf(decode(want.shared))[reader], /\n1\n3\nab; cd; ef; \n/, 'the output prints N = 1');
   await page.keyboard.press('Home');
