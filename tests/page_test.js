@@ -1292,7 +1292,8 @@ function sentencePattern(t, key, wild) {
   return new RegExp(`^${marked.replace(/\u0000(\w+)\u0000/g, (_, name) => wild[name])}$`);
 }
 
-inEachLanguage('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it', async ({ locale, t }) => {
+inEachLanguage('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it',
+  async ({ locale, t }) => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n') };
   const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
@@ -1429,7 +1430,8 @@ once('Download the steps: the lines steps.js writes under node, for the run whos
   await page.done();
 });
 
-inEachLanguage('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async ({ locale, t }) => {
+inEachLanguage('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360',
+  async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const changes = { 'f_arrays_in.txt': Buffer.from('x y\r\n\tz\n') };
     const page = await open(linkOf(changes), viewport, [], locale);
@@ -1564,12 +1566,15 @@ inEachLanguage('the step view says exactly what each read stored: the CR named, 
 // bytes marked skipped or taken, no value just stored, no string stream, and no lamp but those
 // of the guess
 async function outcomeHidden(view, what, lamps = []) {
+  const { t } = view.page();
+  const asked = ['readmodel.askedOnFile', 'readmodel.askedOnString']
+    .map((key) => sentencePattern(t, key, { line: '\\d+', read: '[^.]*', stream: '\\w+' }).source);
   assert.ok(await view.evaluate((e) => e.classList.contains('outcome-hidden')), what);
   for (const selector of ['.step-bytes .step-cursor', '.step-bytes .skipped', '.step-bytes .taken', '.step-value.now'])
     assert.equal(await view.locator(selector).count(), 0, `${what}: ${selector}`);
   assert.equal(await view.locator('.step-position').textContent(), '', `${what}: the position`);
   assert.equal(await view.locator('.step-stream').textContent(), '', `${what}: the string stream`);
-  assert.match(await view.locator('.step-says').textContent(), /^Line \d+: [^.]*\. What will it do\?$/, `${what}: the read in words`);
+  assert.match(await view.locator('.step-says').textContent(), new RegExp(asked.join('|')), `${what}: the read in words`);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(lamps.includes(bit)),
       `${what}: ${bit}`);
@@ -1581,29 +1586,32 @@ const lampMarks = (view) => view.locator('.lamp').evaluateAll((all) => all.map((
 
 // predictParts: the parts of a view that Predict first adds
 function predictParts(view) {
+  const { t } = view.page();
   return {
-    field: view.getByLabel('Your guess of the position', { exact: true }),
-    reveal: view.getByRole('button', { name: 'Show the read', exact: true }),
+    field: view.getByLabel(t('predict.guessLabel'), { exact: true }),
+    reveal: view.getByRole('button', { name: t('predict.showRead'), exact: true }),
     ask: view.locator('.predict-ask'),
     score: view.locator('.predict-score'),
     lamp: (bit) => view.getByRole('button', { name: bit, exact: true }),
   };
 }
 
-// HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back
-const HELD = (name, button = 'Show the output') => `${name}: hidden while you predict its reads, until its last read or ${button}.\n`;
+// HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back,
+// in the language of t (by default the first language's, which the tests run once are in); button
+// is the name of the button that shows it, by default Show the output
+const HELD = (name, button, t = LANGUAGES[0].t) => `${t('predict.held', { name, button: button ?? t('predict.showOutput') })}\n`;
 
 // LATER: the lines that stand for the parts after a reader held back, whether or not they ran:
-// each later reader's, then main's closing text
-const LATER = (reader) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
-  `${name}: ${name === 'main' ? 'its closing text' : 'its part'}, hidden too while you predict the reads of ${reader}: whether it ran tells how they end.\n`);
+// each later reader's, then main's closing text, in the language of t (as HELD's)
+const LATER = (reader, t = LANGUAGES[0].t) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
+  `${t(name === 'main' ? 'transcript.laterClosing' : 'transcript.later', { name, reader })}\n`);
 
 // showsHeld: waits until the page shows the native run with reader's part held back by Predict
 // first, and its exit status; no text of that part's standard error is in the transcript
 async function showsHeld(page, want, reader) {
   const text = decode(want.shared);
   const at = text.indexOf(partsOf(text)[reader]);
-  const held = text.slice(0, at) + HELD(reader) + LATER(reader).join('');
+  const held = text.slice(0, at) + HELD(reader, undefined, page.t) + LATER(reader, page.t).join('');
   await page.waitForFunction(([transcript, code]) => document.getElementById('transcript').textContent === transcript &&
     document.getElementById('status').textContent === code, [held, String(want.status)]);
   const err = (await page.locator('#transcript .err').allTextContents()).join('');
@@ -1611,49 +1619,53 @@ async function showsHeld(page, want, reader) {
     assert.ok(!err.includes(line), `${reader}'s message ${line} held back`);
 }
 
-once('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown', async () => {
-  const page = await open('predict=getArrayFromFile');
+inEachLanguage('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown',
+  async ({ locale, t }) => {
+  const page = await open('predict=getArrayFromFile', undefined, [], locale);
   await showsHeld(page, native(), 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
   await view.waitFor();  // it opens once the run's steps are there
-  assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel('Predict first', { exact: true }).isChecked());
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel(t('predict.switch'), { exact: true }).isChecked());
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }));
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
   await outcomeHidden(view, 'read 1');
   const { reveal, ask, score } = predictParts(view);
   assert.ok(await reveal.isDisabled());
-  assert.match(await ask.textContent(), /^Before you see it: where will the stream stand after this read\?/);
-  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  assert.equal(await ask.textContent(), t('predict.ask', { length: String(SAMPLES['f_array_in.txt'].length) }));
+  assert.equal(await score.textContent(), t('predict.score', { positions: '0', states: '0', n: '0' }));
   for (const reader of READERS.filter((r) => r !== 'getArrayFromFile')) {
-    assert.equal(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), false, reader);
+    assert.equal(await sectionOf(page, reader).getByLabel(t('predict.switch'), { exact: true }).isChecked(), false, reader);
     assert.equal(await stepView(page, reader).isVisible(), false, reader);
   }
-  assert.match(await page.locator('#paste-notice').textContent(), /getArrayFromFile is in Predict first/);
+  assert.ok((await page.locator('#paste-notice').textContent()).includes(t('predict.linkedFirst', { reader: 'getArrayFromFile' })));
   // the address and the link keep the task
   assert.equal(await page.evaluate(() => location.hash), '#predict=getArrayFromFile');
-  assert.equal(await page.getByLabel('Link', { exact: true }).inputValue(), 'predict=getArrayFromFile');
+  assert.equal(await page.getByLabel(t('page.link'), { exact: true }).inputValue(), 'predict=getArrayFromFile');
   await page.done();
 });
 
-once('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping', async () => {
+inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping',
+  async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArrayFromFile');
   const section = sectionOf(page, 'getArrayFromFile');
-  await section.getByLabel('Predict first', { exact: true }).check();
+  await section.getByLabel(t('predict.switch'), { exact: true }).check();
   assert.equal(await page.evaluate(() => location.hash), `#${linkOf(changes)}&predict=getArrayFromFile`);
-  await section.getByRole('button', { name: 'Step through', exact: true }).click();
+  await section.getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArrayFromFile');
   const { field, reveal, ask, score, lamp } = predictParts(view);
+  const scored = (positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
+  const verdicts = (position, state) => `${position} ${state}`;
   // read 1, by the keyboard alone: the position typed, good by Space, Show the read by Enter
   await outcomeHidden(view, 'read 1');
   await field.focus();
   await page.keyboard.type('3');
   await page.keyboard.press('ArrowLeft');  // moves in the field, not to another read
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }));
   assert.ok(await reveal.isDisabled(), 'no state guessed yet');
-  assert.match(await ask.textContent(), /^Your guess: the stream stands before byte 3\. Now light the lamps/);
+  assert.equal(await ask.textContent(), t('predict.askState', { where: t('predict.beforeByte', { at: '3' }) }));
   await page.keyboard.press('Tab');  // past Show the read, still off, to the lamps
   await page.keyboard.press('Space');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'good');
@@ -1661,13 +1673,13 @@ once('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Enter');
   await standsAt(view, own, 0, 'read 1 shown', true);
-  assert.equal(await ask.textContent(), 'Position right: byte 3. State right: good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionRight', { at: '3' }), t('predict.stateRight', { bits: 'good' })));
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
-  assert.equal(await score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
+  assert.equal(await score.textContent(), scored(1, 1, 1));
   assert.ok(await view.evaluate((e) => e === document.activeElement), 'the focus on the view, for → to go on');
   // read 2, by clicks: the e after gr, and eof, both wrong
   await page.keyboard.press('ArrowRight');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 2');
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '2' }));
   await outcomeHidden(view, 'read 2');
   await clickText(page, view.locator('.step-bytes'), 'green', 2);
   assert.equal(await field.inputValue(), '6');
@@ -1676,23 +1688,25 @@ once('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await outcomeHidden(view, 'read 2, guessed', ['eof']);
   await reveal.click();
   await standsAt(view, own, 1, 'read 2 shown', true);
-  assert.equal(await ask.textContent(), 'Position wrong: you said byte 6; the stream stands at byte 9. State wrong: you said eof; it is good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionWrong', { guess: '6', at: '9' }),
+    t('predict.stateWrong', { guess: 'eof', bits: 'good' })));
   assert.equal(await view.locator('.verdict.wrong').count(), 2);
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.ok(await view.locator('.guess-cursor.wrong').isVisible());
-  assert.equal(await score.textContent(), 'Score: position right 1 of 2, state right 1 of 2');
+  assert.equal(await score.textContent(), scored(1, 1, 2));
   // Last read goes no further than the first read not yet shown: read 3, the end mark and good
-  await view.getByRole('button', { name: 'Last read', exact: true }).click();
-  assert.equal(await view.locator('.step-count').textContent(), 'read 3');
+  await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '3' }));
   await outcomeHidden(view, 'read 3');
   await view.locator('.step-end').click();
   assert.equal(await field.inputValue(), '15');
   await lamp('good').click();
   await reveal.click();
   await standsAt(view, own, 2, 'read 3 shown', true);
-  assert.equal(await ask.textContent(), 'Position wrong: you said byte 15; the stream stands at byte 14. State right: good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionWrong', { guess: '15', at: '14' }),
+    t('predict.stateRight', { bits: 'good' })));
   // read 4, the read that fails: 15 typed, eof and fail
-  await view.getByRole('button', { name: 'Last read', exact: true }).click();
+  await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
   await outcomeHidden(view, 'read 4');
   await field.fill('15');
   await lamp('eof').click();
@@ -1702,8 +1716,9 @@ once('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await outcomeHidden(view, 'read 4, guessed', ['eof', 'fail']);
   await reveal.click();
   await standsAt(view, own, 3, 'read 4 shown, the last: the number of reads with it');
-  assert.equal(await ask.textContent(), 'Position right: byte 15. State right: eof and fail.');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionRight', { at: '15' }),
+    t('predict.stateRight', { bits: listOf(t, ['eof', 'fail']) })));
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   await shows(page, native(changes));
   // back: reads 3 and 2 show what was guessed, marked as before
   await page.keyboard.press('ArrowLeft');
@@ -1713,53 +1728,56 @@ once('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await standsAt(view, own, 1, 'read 2 again');
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.equal(await field.inputValue(), '6');
-  assert.match(await ask.textContent(), /^Position wrong: you said byte 6/);
+  assert.ok((await ask.textContent()).startsWith(t('predict.positionWrong', { guess: '6', at: '9' })));
   await page.keyboard.press('Home');
   await standsAt(view, own, 0, 'read 1 again');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   // off, the view shows every read; on again, the guesses are still there
-  await section.getByLabel('Predict first', { exact: true }).uncheck();
-  await view.getByRole('button', { name: 'Next read', exact: true }).click();
-  await view.getByRole('button', { name: 'Next read', exact: true }).click();
+  await section.getByLabel(t('predict.switch'), { exact: true }).uncheck();
+  await view.getByRole('button', { name: t('stepview.next'), exact: true }).click();
+  await view.getByRole('button', { name: t('stepview.next'), exact: true }).click();
   await standsAt(view, own, 2, 'read 3 with Predict first off');
   assert.equal(await view.evaluate((e) => e.classList.contains('outcome-hidden')), false);
-  await section.getByLabel('Predict first', { exact: true }).check();
+  await section.getByLabel(t('predict.switch'), { exact: true }).check();
   await standsAt(view, own, 2, 'read 3 with Predict first on again');
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   // other files: the score starts again, and the reader's part is held back again
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
   await page.keyboard.type('x');
   await showsHeld(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }), 'getArrayFromFile');
   await page.waitForFunction(() => !document.getElementById('download-steps').disabled);
-  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1', 'back at the first read, the only one open');
+  assert.equal(await score.textContent(), scored(0, 0, 0));
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }),
+    'back at the first read, the only one open');
   await outcomeHidden(view, 'read 1 of the new file');
   await page.done();
 });
 
-once('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read', async () => {
-  const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
+inEachLanguage('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read',
+  async ({ locale, t, readme: readmeFile }) => {
+  const readme = fs.readFileSync(readmeFile, 'utf8');
   const tasks = [...readme.matchAll(/`index\.html#([^`]*predict=(\w+)[^`]*)`/g)];
   assert.deepEqual(tasks.map(([, , reader]) => reader), ['getArrayFromFile', 'getArraysFromFileNM', 'getArraysFromFile']);
   for (const [, fragment, reader] of tasks) {
     const changes = Object.fromEntries(fragment.split('&').filter((p) => !p.startsWith('predict='))
       .map((p) => p.split('=')).map(([name, value]) => [name, value === '-' ? null : Buffer.from(value, 'base64url')]));
-    const page = await open(fragment);
+    const page = await open(fragment, undefined, [], locale);
     await showsHeld(page, native(changes), reader);
     const view = stepView(page, reader);
     await view.waitFor();
-    assert.ok(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), reader);
-    assert.equal(await view.locator('.step-count').textContent(), 'read 1', reader);
+    assert.ok(await sectionOf(page, reader).getByLabel(t('predict.switch'), { exact: true }).isChecked(), reader);
+    assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }), reader);
     await outcomeHidden(view, `${reader}: read 1`);
     await page.done();
   }
 });
 
-once('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong', async () => {
+inEachLanguage('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong',
+  async ({ locale }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
-    const page = await open('predict=getArraysFromFile', viewport);
+    const page = await open('predict=getArraysFromFile', viewport, [], locale);
     await showsHeld(page, native(), 'getArraysFromFile');
     const view = stepView(page, 'getArraysFromFile');
     await view.waitFor();
