@@ -166,7 +166,8 @@ function linkOf(changes) {
 
 // open: a new page at the page's address with fragment, in a browser that prefers the language
 // of locale, watched for requests, dialogs and the console; done() checks that none of them
-// happened.  page.language is the language it opened in (LANGUAGES' entry), page.t its t.
+// happened.  page.language is the language it opened in (LANGUAGES' entry), page.t its t; a tab
+// the page opens in the same browser has them too.
 async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = [], locale = 'en-US') {
   const context = await browser.newContext({ viewport, permissions, locale });
   // the language of <html> when its body starts, which the page must have settled by then
@@ -188,12 +189,16 @@ async function open(fragment = '', viewport = { width: 1280, height: 900 }, perm
   await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
   page.language = languageOf(await page.evaluate(() => document.documentElement.lang));
   page.t = page.language.t;
+  context.on('page', (tab) => Object.assign(tab, { language: page.language, t: page.t }));
   page.done = async () => {
     await context.close();
     assert.deepEqual(seen, []);
   };
   return page;
 }
+
+// tOf: the t of the language a page opened in, for the page or a locator within it
+const tOf = (within) => within.t || within.page().t;
 
 // shows: waits until the page shows the native run: the transcript's text, standard error's
 // part of it, and the exit status
@@ -238,7 +243,7 @@ function partsOf(text) {
 }
 
 // outputOf: the element that holds the part of the transcript that reader (or main) wrote
-const outputOf = (page, reader) => page.getByRole('region', { name: page.t('parts.output', { name: reader }), exact: true });
+const outputOf = (within, reader) => within.getByRole('region', { name: tOf(within)('parts.output', { name: reader }), exact: true });
 
 // editorText: the text the editor of a file holds (a locator of its content element), read from
 // CodeMirror's own view of it, which its content element belongs to
@@ -264,9 +269,9 @@ const BEFORE_THE_SCRIPT = [
   { fragment: 'predict=getArrayFromFile', head: true },
 ];
 
-once('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async () => {
+inEachLanguage('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async ({ locale }) => {
   for (const { fragment, head } of BEFORE_THE_SCRIPT) {
-    const context = await browser.newContext({ javaScriptEnabled: head });
+    const context = await browser.newContext({ javaScriptEnabled: head, locale });
     const page = await context.newPage();
     await page.goto((head ? paintedUrl : pageUrl) + (fragment ? `#${fragment}` : ''));
     const where = `#${fragment}${head ? ', the head script alone' : ''}`;
@@ -278,13 +283,13 @@ once('before its script has run, the page shows no output, no transcript and no 
   }
 });
 
-// The samples' page in each language, as the address or the browser's languages choose it: its
-// first paint (the painted copy, with its head script alone) must show what the page's script
-// shows once it has run them, and nothing shift as the script takes it over
-const PAINTED = [
-  { fragment: '', locale: 'en-US', lang: 'en' },
-  { fragment: '', locale: 'hu-HU', lang: 'hu' },
-  { fragment: 'lang=hu', locale: 'en-US', lang: 'hu' },
+// The samples' page in a language, as the browser's languages or the address choose it (lang=
+// in a browser that prefers another language): its first paint (the painted copy, with its head
+// script alone) must show what the page's script shows once it has run them, and nothing shift
+// as the script takes it over
+const paintedIn = ({ lang, locale }) => [
+  { fragment: '', locale },
+  { fragment: `lang=${lang}`, locale: LANGUAGES.find((other) => other.lang !== lang).locale },
 ];
 
 // shown: what a page shows: its language, its exit status, its transcript, each section's
@@ -298,8 +303,8 @@ const shown = (page) => page.evaluate(() => ({
   sections: document.getElementById('parts').innerText,
 }));
 
-once('the first paint of the samples is the page\'s own run of them, in each language', async () => {
-  for (const { fragment, locale, lang } of PAINTED) {
+inEachLanguage('the first paint of the samples is the page\'s own run of them, in the language of the browser or the address', async (language) => {
+  for (const { fragment, locale } of paintedIn(language)) {
     const context = await browser.newContext({ locale });
     const painted = await context.newPage();
     await painted.goto(paintedUrl + (fragment ? `#${fragment}` : ''));
@@ -308,7 +313,7 @@ once('the first paint of the samples is the page\'s own run of them, in each lan
     const page = await open(fragment, undefined, [], locale);
     await page.waitForFunction(() => !document.body.hasAttribute('data-busy'));
     const run = await shown(page);
-    assert.equal(first.lang, lang, `#${fragment} in ${locale}`);
+    assert.equal(first.lang, language.lang, `#${fragment} in ${locale}`);
     assert.equal(first.status, '0', `#${fragment} in ${locale}`);
     assert.deepEqual(first, run, `#${fragment} in ${locale}`);
     await page.done();
@@ -321,6 +326,7 @@ once('keys typed into the painted page before its script takes over are kept, wi
   context.setDefaultTimeout(0);
   const page = await context.newPage();
   await page.goto(paintedUrl);
+  page.t = languageOf(await page.evaluate(() => document.documentElement.lang)).t;
   const editor = page.getByRole('textbox', { name: 'f_str_in.txt', exact: true });
   await editor.click();
   await page.keyboard.press('Control+End');
@@ -336,8 +342,8 @@ once('keys typed into the painted page before its script takes over are kept, wi
   await context.close();
 });
 
-once('the worked example, opened from disk', async () => {
-  const page = await open();
+inEachLanguage('the worked example, opened from disk', async ({ locale }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   await page.done();
 });
@@ -356,14 +362,14 @@ once('links: the README\'s examples, a CR LF file, a missing file, bytes 128 to 
   }
 });
 
-once('bytes that are not UTF-8 are shown by their values in hex, never as U+FFFD, named by their titles', async () => {
-  const page = await open(linkOf({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }));
+inEachLanguage('bytes that are not UTF-8 are shown by their values in hex, never as U+FFFD, named by their titles', async ({ locale, t }) => {
+  const page = await open(linkOf({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }), undefined, [], locale);
   await shows(page, native({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }));
   const bad = page.locator('#transcript .bad');
   assert.equal(await bad.count(), 1);
   assert.equal(await bad.textContent(), '\uefe9', 'the character that stands for byte E9 in the editor');
   assert.match(await bad.evaluate((e) => getComputedStyle(e, '::after').content), /E9/);
-  assert.equal(await page.locator('#transcript').getByRole('img', { name: 'byte E9, not UTF-8', exact: true }).count(), 1);
+  assert.equal(await page.locator('#transcript').getByRole('img', { name: t('textmarks.notUtf8', { hex: 'E9' }), exact: true }).count(), 1);
   assert.ok(!(await page.locator('body').textContent()).includes('\uFFFD'), 'no replacement character anywhere');
   await page.done();
 });
@@ -391,24 +397,25 @@ once('an edit typed into a file, kept in the address across a reload', async () 
   await page.done();
 });
 
-once('the missing switch', async () => {
-  const page = await open();
-  await page.getByLabel('f_arrayN_in.txt is missing').check();
+inEachLanguage('the missing switch', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
+  const missing = page.getByLabel(t('editors.missingLabel', { name: 'f_arrayN_in.txt' }));
+  await missing.check();
   await shows(page, native({ 'f_arrayN_in.txt': null }));
-  await page.getByLabel('f_arrayN_in.txt is missing').uncheck();
+  await missing.uncheck();
   await shows(page, native());
   await page.done();
 });
 
-once('the whitespace switch marks by style, the text unchanged', async () => {
+inEachLanguage('the whitespace switch marks by style, the text unchanged', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('a\tb  c\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   const want = native(changes);
   await shows(page, want);
   const blank = page.locator('#transcript .ws.sp').first();
   const lineEnd = page.locator('#transcript .ws.lf').first();
   assert.equal(await blank.evaluate((e) => getComputedStyle(e).backgroundImage), 'none');
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(t('page.whitespace')).check();
   assert.notEqual(await blank.evaluate((e) => getComputedStyle(e).backgroundImage), 'none');
   assert.notEqual(await lineEnd.evaluate((e) => getComputedStyle(e, '::before').content), 'none');
   assert.notEqual(await page.locator('.cm-mark-tab').first().evaluate((e) => getComputedStyle(e).backgroundImage), 'none');
@@ -420,38 +427,44 @@ once('the whitespace switch marks by style, the text unchanged', async () => {
   await page.done();
 });
 
-once('the README\'s examples picked as ready-made cases, and line ends switched to CR LF', async () => {
-  const page = await open();
+inEachLanguage('the README\'s examples picked as ready-made cases, and line ends switched to CR LF', async ({ locale, t, readme }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
-  const picker = page.getByLabel('Ready-made case', { exact: true });
+  // each case is named by its file and words of the language's README (its Markdown left out)
+  const prose = fs.readFileSync(readme, 'utf8').replace(/[*`]/g, '').replace(/\s+/g, ' ');
+  const picker = page.getByLabel(t('page.case'), { exact: true });
   for (const [i, f] of readmeFiles().entries()) {
-    assert.ok((await picker.locator(`option[value="${i}"]`).textContent()).startsWith(`${f.name}: `));
+    const name = await picker.locator(`option[value="${i}"]`).textContent();
+    assert.ok(name.startsWith(`${f.name}: `), name);
+    assert.ok(prose.includes(name.slice(`${f.name}: `.length)), `${name} is not in ${path.basename(readme)}`);
     await picker.selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [f.name]: f.bytes }));
   }
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
   await shows(page, native());
   // the cases of mistakes chose their mistakes; with none, the address holds the files alone
   await chooseNoMistake(page);
   // CR LF reads like LF, so the transcript stays; the link shows that the bytes changed
   const crlf = Buffer.from('x y\r\nz\r\n');
-  await page.getByLabel('Line ends of f_arrays_in.txt', { exact: true }).selectOption('crlf');
+  await page.getByLabel(t('editors.lineEndsLabel', { name: 'f_arrays_in.txt' }), { exact: true }).selectOption('crlf');
   await page.waitForFunction((part) => document.getElementById('link').value === part && location.hash === `#${part}`,
     linkOf({ 'f_arrays_in.txt': crlf }));
   await shows(page, native({ 'f_arrays_in.txt': crlf }));
   await page.done();
 });
 
-once('a pasted link, and one pasted as its part after #', async () => {
-  const page = await open();
+inEachLanguage('a pasted link, and one pasted as its part after #', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
+  const paste = page.getByLabel(t('page.paste'));
+  const openLink = page.getByRole('button', { name: t('page.openLink') });
   const first = { 'f_str_in.txt': Buffer.from('  pasted word'), 'f_array_in.txt': null };
-  await page.getByLabel('Paste a link').fill(`https://example.org/zelvanor/index.html#${linkOf(first)}`);
-  await page.getByRole('button', { name: 'Open the link' }).click();
+  await paste.fill(`https://example.org/zelvanor/index.html#${linkOf(first)}`);
+  await openLink.click();
   await shows(page, native(first));
   const second = { 'f_arraysNM_in.txt': Buffer.from('2 150\n') };
-  await page.getByLabel('Paste a link').fill(linkOf(second));
-  await page.getByRole('button', { name: 'Open the link' }).click();
+  await paste.fill(linkOf(second));
+  await openLink.click();
   await shows(page, native(second));
   await page.done();
 });
@@ -491,24 +504,23 @@ once('by keyboard alone: Tab reaches every control and leaves every editor', asy
   await page.done();
 });
 
-once('at a phone\'s width nothing scrolls sideways', async () => {
+inEachLanguage('at a phone\'s width nothing scrolls sideways', async ({ locale }) => {
   const changes = { 'f_str_in.txt': Buffer.from(Array.from({ length: 128 }, (_, i) => 128 + i)),
     'f_arrays_in.txt': Buffer.from(`${'w '.repeat(100)}\n`) };
-  const page = await open(linkOf(changes), { width: 360, height: 740 });
+  const page = await open(linkOf(changes), { width: 360, height: 740 }, [], locale);
   await shows(page, native(changes));
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
   await page.done();
 });
 
-once('one section a reader, in main\'s order: its file, its part of the transcript, the meaning of its messages, its source', async () => {
+inEachLanguage('one section a reader, in main\'s order: its file, its part of the transcript, the meaning of its messages, its source', async ({ locale, t, readme }) => {
   const source = fs.readFileSync(setting('ZELVANOR_SOURCE'), 'utf8');
   const index = JSON.parse(fs.readFileSync(setting('ZELVANOR_INDEX'), 'utf8'));
-  const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
-  const meaning = readme.split('\n').find((line) => line.startsWith('| `Figyelmeztetes! Kevesebb elem van.')).split(' | ')[1];
+  const meaning = fs.readFileSync(readme, 'utf8').split('\n').find((line) => line.startsWith('| `Figyelmeztetes! Kevesebb elem van.')).split(' | ')[1];
   const cases = [{}, { 'f_arrayN_in.txt': Buffer.from(`${meaning.match(/\d+/)[0]}\nred green blue`) }, { 'f_array_in.txt': null },
     { 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]), 'f_arraysNM_in.txt': Buffer.from('2 3\r\na b c\r\nd e f\r\n') }];
   for (const changes of cases) {
-    const page = await open(linkOf(changes));
+    const page = await open(linkOf(changes), undefined, [], locale);
     const want = native(changes);
     await shows(page, want);
     const parts = partsOf(decode(want.shared));
@@ -520,14 +532,14 @@ once('one section a reader, in main\'s order: its file, its part of the transcri
       const section = sectionOf(page, reader);
       assert.equal(await section.getByRole('textbox', { name: NAMES[k], exact: true }).getAttribute('contenteditable'),
         changes[NAMES[k]] === null ? 'false' : 'true', 'a missing file\'s editor takes no keys');
-      assert.equal(await section.getByRole('button', { name: `Load ${NAMES[k]} from disk`, exact: true }).count(), 1);
+      assert.equal(await section.getByRole('button', { name: t('editors.loadLabel', { name: NAMES[k] }), exact: true }).count(), 1);
       const output = outputOf(section, reader);
       assert.equal(await output.textContent(), parts[reader], reader);
       errors.push(...await output.locator('.err').allTextContents());
       const { comment, last } = index.definitions.find((d) => d.name === reader);
       const definition = source.split('\n').slice(comment - 1, last).join('\n');
       assert.ok((await section.locator('.source').first().textContent()).includes(definition), reader);
-      assert.equal(await section.getByRole('button', { name: 'Copy what you need', exact: true }).count(), 1);
+      assert.equal(await section.getByRole('button', { name: t('cards.copy'), exact: true }).count(), 1);
       const meant = (await section.textContent()).includes(meaning);
       assert.equal(meant, reader === 'getArrayFromFileN' && 'f_arrayN_in.txt' in changes, reader);
       assert.ok(!(await output.textContent()).includes(meaning));
@@ -537,18 +549,19 @@ once('one section a reader, in main\'s order: its file, its part of the transcri
   }
 });
 
-// The meaning of the warning of fewer words, for a counted list's file: its numbers those of the
-// message, its noun agreeing with the count
+// The meaning of the warning of fewer words, for a counted list's file, in each language: the
+// README's sentence with the message's numbers put in, its noun agreeing with the count (in
+// Hungarian the noun after a number stays as it is)
 const FEWER_MEANINGS = [
-  ['3\na\n', 'Instead of 3, only 1 value could be read.'],
-  ['5\na b c\n', 'Instead of 5, only 3 values could be read.'],
-  ['1\n', 'Instead of 1, only 0 values could be read.'],
+  ['3\na\n', { en: 'Instead of 3, only 1 value could be read.', hu: 'A megadott 3 helyett csak 1 értéket sikerült beolvasni.' }],
+  ['5\na b c\n', { en: 'Instead of 5, only 3 values could be read.', hu: 'A megadott 5 helyett csak 3 értéket sikerült beolvasni.' }],
+  ['1\n', { en: 'Instead of 1, only 0 values could be read.', hu: 'A megadott 1 helyett csak 0 értéket sikerült beolvasni.' }],
 ];
 
-once('a message\'s meaning with the message\'s numbers, each noun agreeing with its number', async () => {
-  const page = await open();
+inEachLanguage('a message\'s meaning with the message\'s numbers, each noun agreeing with its number', async ({ lang, locale }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
-  for (const [file, meaning] of FEWER_MEANINGS) {
+  for (const [file, { [lang]: meaning }] of FEWER_MEANINGS) {
     const changes = { 'f_arrayN_in.txt': Buffer.from(file) };
     await page.goto(`${pageUrl}#${linkOf(changes)}`);
     await shows(page, native(changes));
@@ -558,20 +571,21 @@ once('a message\'s meaning with the message\'s numbers, each noun agreeing with 
   await page.done();
 });
 
-once('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async () => {
+inEachLanguage('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async ({ locale }) => {
   const long = { 'f_arrayN_in.txt': Buffer.from(`150 ${'longword '.repeat(40)}\n`) };
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     for (const changes of [{}, long]) {
-      const page = await open(linkOf(changes), viewport);
+      const page = await open(linkOf(changes), viewport, [], locale);
       const want = native(changes);
       await shows(page, want);
       const parts = partsOf(decode(want.shared));
       for (const [k, reader] of READERS.entries()) {
         const section = sectionOf(page, reader);
+        const output = outputOf(section, reader);
         const top = (locator) => locator.evaluate((e) => e.getBoundingClientRect().top + scrollY);
-        const apart = Math.abs(await top(section.getByLabel(NAMES[k], { exact: true })) - await top(outputOf(section, reader)));
+        const apart = Math.abs(await top(section.getByLabel(NAMES[k], { exact: true })) - await top(output));
         assert.ok(apart < viewport.height, `${reader} at ${viewport.width} px: ${apart} px apart`);
-        assert.equal(await outputOf(section, reader).textContent(), parts[reader]);
+        assert.equal(await output.textContent(), parts[reader]);
       }
       if (viewport.width === 360) {
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
@@ -1243,7 +1257,7 @@ function nodeSteps(changes = {}, program = setting('ZELVANOR_STEPS_NODE')) {
 }
 
 // stepView: the step view of reader
-const stepView = (page, reader) => page.getByRole('region', { name: page.t('stepview.readsOf', { name: reader }), exact: true });
+const stepView = (within, reader) => within.getByRole('region', { name: tOf(within)('stepview.readsOf', { name: reader }), exact: true });
 
 // standsAt: checks that the view shows read k (from 0) of reads: "read K of N" ("read K" while
 // Predict first holds the number back), the stream's position after it, and each state bit's lamp
