@@ -629,7 +629,7 @@ inEachLanguage('the rules where the output is: a CR LF line end reads as LF, an 
     await shows(page, want);
     assert.equal(await page.locator('#link').inputValue(), linkOf({ [NAMES[k]]: crlf }));
     // the same output as the LF samples give, and each CR marked in the file
-    assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(samples.shared))[reader]);
+    assert.equal(await outputOf(section, reader).textContent(), partsOf(decode(samples.shared))[reader]);
     assert.ok(await whitespace.isChecked());
     const marks = await section.locator('.cm-mark').filter({ hasText: /^CR$/ }).evaluateAll((all) => all.map((e) => e.title));
     assert.equal(marks.length, crlf.toString('latin1').split('\r\n').length - 1);
@@ -642,8 +642,8 @@ inEachLanguage('the rules where the output is: a CR LF line end reads as LF, an 
   const empty = Buffer.from(sample.replace('\n', '\n\n'), 'latin1');
   const want = native({ 'f_arrays_in.txt': empty });
   await shows(page, want);
-  assert.equal(await outputOf(page, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
-  assert.match(await outputOf(page, 'getArraysFromFile').textContent(), /\n(; )+\n/);
+  assert.equal(await outputOf(section, 'getArraysFromFile').textContent(), partsOf(decode(want.shared)).getArraysFromFile);
+  assert.match(await outputOf(section, 'getArraysFromFile').textContent(), /\n(; )+\n/);
   await page.done();
 });
 
@@ -1329,14 +1329,28 @@ async function clickText(page, locator, text, at = 0) {
   await page.mouse.click(point.x, point.y);
 }
 
-once('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it', async () => {
+// listOf: words joined as a list in the language of t, as the page lists them ("eof and fail")
+const listOf = (t, words) => new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(words);
+
+// escapeRegex: text as a regular expression that matches exactly it
+const escapeRegex = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// sentencePattern: a regular expression of the whole entry key of t, each placeholder named in
+// wild standing for the regular expression wild gives it
+function sentencePattern(t, key, wild) {
+  const marked = escapeRegex(t(key, Object.fromEntries(Object.keys(wild).map((name) => [name, `\u0000${name}\u0000`]))));
+  return new RegExp(`^${marked.replace(/\u0000(\w+)\u0000/g, (_, name) => wild[name])}$`);
+}
+
+inEachLanguage('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it',
+  async ({ locale, t }) => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const { reads } = nodeSteps(changes);
   for (const reader of READERS) {
     const own = reads.filter((r) => r.reader === reader);
-    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+    await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
     const view = stepView(page, reader);
     assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), `${reader}: the focus is in the view`);
     for (let k = 0; k < own.length; ++k) {
@@ -1355,34 +1369,35 @@ once('the step view: every read of each reader, by the keyboard and by the butto
   // the buttons and the slider, on the free list: the read that fails at the final line end
   const view = stepView(page, 'getArrayFromFile');
   const own = reads.filter((r) => r.reader === 'getArrayFromFile');
-  const press = (name) => view.getByRole('button', { name, exact: true }).click();
-  await press('First read');
+  const press = (key) => view.getByRole('button', { name: t(key), exact: true }).click();
+  await press('stepview.first');
   await standsAt(view, own, 0, 'First read');
-  await press('Next read');
-  await press('Next read');
+  await press('stepview.next');
+  await press('stepview.next');
   await standsAt(view, own, 2, 'Next read twice');
   assert.equal(await view.locator('.step-bytes .taken').textContent(), 'three');
   assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
-  await press('Last read');
+  await press('stepview.last');
   await standsAt(view, own, 3, 'Last read');
   assert.equal(await view.locator('.step-bytes .taken').count(), 0, 'the failed read takes nothing');
   assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
-  assert.match(await view.locator('.step-says').textContent(), /found no word.*eof and fail are set/);
-  await press('Previous read');
+  assert.match(await view.locator('.step-says').textContent(), new RegExp(`${escapeRegex(t('readmodel.noWord', { target: 'arr[3]' }))}.*` +
+    escapeRegex(t('readmodel.afterFailed', { bits: listOf(t, ['eof', 'fail']), count: 2 }))));
+  await press('stepview.previous');
   await standsAt(view, own, 2, 'Previous read');
-  await view.getByLabel('Read', { exact: true }).fill('2');
+  await view.getByLabel(t('stepview.slider'), { exact: true }).fill('2');
   await standsAt(view, own, 1, 'the slider');
   assert.equal(await view.locator('.step-cell.now').textContent(), 'two');
   // the counted list: its message after its last read
   const counted = stepView(page, 'getArrayFromFileN');
-  assert.match(await counted.locator('.step-messages').textContent(),
-    /^After read 6, its last, the reader wrote on standard error:Figyelmeztetes! Kevesebb elem van\. Megadott 5 helyett csak 3/);
+  assert.ok((await counted.locator('.step-messages').textContent())
+    .startsWith(`${t('readmodel.messagesAfter', { k: '6' })}Figyelmeztetes! Kevesebb elem van. Megadott 5 helyett csak 3`));
   await page.done();
 });
 
-once('the step view: a word of the output and a byte of the file open the read that holds it', async () => {
+inEachLanguage('the step view: a word of the output and a byte of the file open the read that holds it', async ({ locale, t }) => {
   const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\nd e f a b'), 'f_arrays_in.txt': Buffer.from('x y\r\n\r\nz\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const { reads } = nodeSteps(changes);
   const grid = reads.filter((r) => r.reader === 'getArraysFromFileNM');
@@ -1411,20 +1426,21 @@ once('the step view: a word of the output and a byte of the file open the read t
   await standsAt(view, lines, 0, 'the CR of line 1 in the file');
   await view.locator('.step-bytes [data-at="2"]').click();
   await standsAt(view, lines, 2, 'y in the file');
-  assert.match(await view.locator('.step-stream').textContent(), /holds “x y” and stands at byte 3 of its 3 bytes/);
+  assert.equal(await view.locator('.step-stream').textContent(), t('stepview.streamOwn', { name: 'words', in: 'getArraysFromFile',
+    held: `${t('stepview.quoteOpen')}x y${t('stepview.quoteClose')}`, at: '3', bytes: t('words.bytes', { count: 3 }) }));
   // a word never read opens nothing, and a run that ends leaves the readers after it unrun
   const ends = { 'f_str_in.txt': Buffer.from('apple pear'), 'f_arrayN_in.txt': null };
-  const second = await open(linkOf(ends));
+  const second = await open(linkOf(ends), undefined, [], locale);
   await shows(second, native(ends));
-  await sectionOf(second, 'getStringFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(second, 'getStringFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const word = stepView(second, 'getStringFromFile');
   await clickText(second, word.locator('.step-bytes'), 'pear', 1);
   await standsAt(word, nodeSteps(ends).reads, 0, 'a byte never read');
-  await sectionOf(second, 'getArrayFromFileN').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(second, 'getArrayFromFileN').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const missing = stepView(second, 'getArrayFromFileN');
-  assert.equal(await missing.locator('.step-count').textContent(), 'read 0 of 0');
-  assert.equal(await missing.locator('.step-messages').textContent(), 'Before any read, the reader wrote on standard error:Nincs meg a fajl');
-  assert.ok(await sectionOf(second, 'getArrayFromFile').getByRole('button', { name: 'Step through', exact: true }).isDisabled());
+  assert.equal(await missing.locator('.step-count').textContent(), t('readmodel.countNone'));
+  assert.equal(await missing.locator('.step-messages').textContent(), `${t('readmodel.messagesBefore')}Nincs meg a fajl`);
+  assert.ok(await sectionOf(second, 'getArrayFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).isDisabled());
   await second.done();
   await page.done();
 });
@@ -1434,7 +1450,7 @@ once('Download the steps: the lines steps.js writes under node, for the run whos
     'f_str_in.txt': Buffer.from([0x20, 0xe9, 0x0b, 0x62]) };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
-  const button = page.getByRole('button', { name: 'Download the steps', exact: true });
+  const button = page.getByRole('button', { name: page.t('page.downloadSteps'), exact: true });
   const download = async () => {
     const [file] = await Promise.all([page.waitForEvent('download'), button.click()]);
     assert.equal(file.suggestedFilename(), 'steps.jsonl');
@@ -1464,13 +1480,14 @@ once('Download the steps: the lines steps.js writes under node, for the run whos
   await page.done();
 });
 
-once('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+inEachLanguage('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360',
+  async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const changes = { 'f_arrays_in.txt': Buffer.from('x y\r\n\tz\n') };
-    const page = await open(linkOf(changes), viewport);
+    const page = await open(linkOf(changes), viewport, [], locale);
     await shows(page, native(changes));
     for (const reader of READERS) {
-      await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+      await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
       await page.keyboard.press('End');
     }
     await noViolations(page, `at ${viewport.width} px`);
@@ -1480,15 +1497,15 @@ once('the step view open: axe-core finds nothing at 1400 and at 360 px, and noth
   }
 });
 
-once('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async () => {
+inEachLanguage('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async ({ locale, t }) => {
   const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
   const changes = { 'f_arraysNM_in.txt': Buffer.from(`100 100\n${`${words}\n`.repeat(100)}`) };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFileNM');
-  await sectionOf(page, 'getArraysFromFileNM').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(page, 'getArraysFromFileNM').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArraysFromFileNM');
-  const slider = view.getByLabel('Read', { exact: true });
+  const slider = view.getByLabel(t('stepview.slider'), { exact: true });
   for (const k of [3, 5050, own.length - 1, 150, 4]) {
     await slider.fill(String(k + 1));
     await standsAt(view, own, k, `read ${k + 1}`);
@@ -1504,27 +1521,28 @@ once('the step view of a full-size grid follows the reads: the bytes and the row
   await page.done();
 });
 
-// cutQuote: bytes in quotes as the step view cuts a long quote: its first head and last tail
-// bytes, and between them the count of the bytes left out
-const cutQuote = (bytes, head, tail) =>
-  `“${bytes.subarray(0, head).toString('latin1')}[… ${(bytes.length - head - tail).toLocaleString('en')} bytes left out …]` +
-  `${bytes.subarray(bytes.length - tail).toString('latin1')}”`;
+// cutQuote: bytes in quotes as the step view cuts a long quote in the language of t: its first
+// head and last tail bytes, and between them the count of the bytes left out
+const cutQuote = (bytes, head, tail, t) =>
+  `${t('stepview.quoteOpen')}${bytes.subarray(0, head).toString('latin1')}${t('stepview.leftOut', { count: bytes.length - head - tail })}` +
+  `${bytes.subarray(bytes.length - tail).toString('latin1')}${t('stepview.quoteClose')}`;
 
-once('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends', async () => {
+inEachLanguage('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends',
+  async ({ locale, t }) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-line-'));
   try {
     const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
     const line = Buffer.from(`${words} `.repeat(5200));
     const changes = { 'f_arrays_in.txt': line };
     fs.writeFileSync(path.join(dir, 'line.txt'), line);
-    const page = await open();
+    const page = await open('', undefined, [], locale);
     await shows(page, native());
     await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'line.txt'));
     await shows(page, native(changes));
     const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFile');
-    await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+    await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
     const view = stepView(page, 'getArraysFromFile');
-    const slider = view.getByLabel('Read', { exact: true });
+    const slider = view.getByLabel(t('stepview.slider'), { exact: true });
     // read 1 stores the whole line; reads 2 and 3 take its first two words; the last finds no line
     for (const k of [0, 1, 2, own.length - 1]) {
       await slider.fill(String(k + 1));
@@ -1538,14 +1556,16 @@ once('the step view of a file that is one line of 2 MB: each read with only the 
         `the cursor after read ${k + 1}`);
     }
     await slider.fill('1');
-    assert.ok((await view.locator('.step-says').textContent()).includes(`It stored ${cutQuote(line, 240, 240)} (`),
-      'the line in the read in words');
-    assert.ok(Object.values(await storedSoFar(view)).includes(cutQuote(line, 240, 240)), 'the line in Stored so far');
+    const cut = cutQuote(line, 240, 240, t);
+    assert.ok((await view.locator('.step-says').textContent()).includes(t('readmodel.getlineEnd',
+      { value: cut, bytes: t('words.bytes', { count: line.length }) })), 'the line in the read in words');
+    assert.ok(Object.values(await storedSoFar(view)).includes(cut), 'the line in Stored so far');
     await slider.fill('2');
     assert.equal(await view.locator('.step-bytes .taken').textContent(), 'w1');
     assert.equal(await view.locator('.step-cell.now').textContent(), 'w1');
     assert.equal(await view.locator('.step-stream code').textContent(),
-      `“w1${line.subarray(2, 242).toString('latin1')}[… ${(line.length - 242).toLocaleString('en')} bytes left out …]”`);
+      `${t('stepview.quoteOpen')}w1${line.subarray(2, 242).toString('latin1')}${t('stepview.leftOut', { count: line.length - 242 })}` +
+      t('stepview.quoteClose'));
     await page.done();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -1561,14 +1581,15 @@ const storedSoFar = (view) => view.locator('.step-vars').evaluate((list) =>
 // back is the model's (tests/readmodel_test.js); here, that the view draws it so.
 const NAMED_IN_READS = new Map([[2, ['CR']]]);
 
-once('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read', async () => {
+inEachLanguage('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read',
+  async ({ locale, t }) => {
   const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\r\nab cd\r\nef\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   const want = native(changes);
   await shows(page, want);
   const reader = 'getArraysFromFileNM';
   const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
-  await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, reader);
   for (let k = 0; k < own.length; ++k) {
     await standsAt(view, own, k, `read ${k + 1}`);
@@ -1579,7 +1600,8 @@ once('the step view says exactly what each read stored: the CR named, the CR rea
     await page.keyboard.press('ArrowRight');
   }
   assert.equal(own.length, 7);
-  assert.match(await view.locator('.step-handed').textContent(), /^After its last read, getArraysFromFileNM hands back N = 1 /);
+  assert.equal(await view.locator('.step-handed').textContent(), t('readmodel.handed', { reader,
+    counts: listOf(t, [t('readmodel.handedLowered', { name: 'N', value: '1', read: '2' }), 'M = 3']), count: 2 }));
   assert.equal((await storedSoFar(view)).N, '1', 'N as handed back');
   assert.match(partsOf(decode(want.shared))[reader], /\n1\n3\nab; cd; ef; \n/, 'the output prints N = 1');
   await page.keyboard.press('Home');
@@ -1594,12 +1616,15 @@ once('the step view says exactly what each read stored: the CR named, the CR rea
 // bytes marked skipped or taken, no value just stored, no string stream, and no lamp but those
 // of the guess
 async function outcomeHidden(view, what, lamps = []) {
+  const { t } = view.page();
+  const asked = ['readmodel.askedOnFile', 'readmodel.askedOnString']
+    .map((key) => sentencePattern(t, key, { line: '\\d+', read: '[^.]*', stream: '\\w+' }).source);
   assert.ok(await view.evaluate((e) => e.classList.contains('outcome-hidden')), what);
   for (const selector of ['.step-bytes .step-cursor', '.step-bytes .skipped', '.step-bytes .taken', '.step-value.now'])
     assert.equal(await view.locator(selector).count(), 0, `${what}: ${selector}`);
   assert.equal(await view.locator('.step-position').textContent(), '', `${what}: the position`);
   assert.equal(await view.locator('.step-stream').textContent(), '', `${what}: the string stream`);
-  assert.match(await view.locator('.step-says').textContent(), /^Line \d+: [^.]*\. What will it do\?$/, `${what}: the read in words`);
+  assert.match(await view.locator('.step-says').textContent(), new RegExp(asked.join('|')), `${what}: the read in words`);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(lamps.includes(bit)),
       `${what}: ${bit}`);
@@ -1611,29 +1636,32 @@ const lampMarks = (view) => view.locator('.lamp').evaluateAll((all) => all.map((
 
 // predictParts: the parts of a view that Predict first adds
 function predictParts(view) {
+  const { t } = view.page();
   return {
-    field: view.getByLabel('Your guess of the position', { exact: true }),
-    reveal: view.getByRole('button', { name: 'Show the read', exact: true }),
+    field: view.getByLabel(t('predict.guessLabel'), { exact: true }),
+    reveal: view.getByRole('button', { name: t('predict.showRead'), exact: true }),
     ask: view.locator('.predict-ask'),
     score: view.locator('.predict-score'),
     lamp: (bit) => view.getByRole('button', { name: bit, exact: true }),
   };
 }
 
-// HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back
-const HELD = (name, button = 'Show the output') => `${name}: hidden while you predict its reads, until its last read or ${button}.\n`;
+// HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back,
+// in the language of t (by default the first language's, which the tests run once are in); button
+// is the name of the button that shows it, by default Show the output
+const HELD = (name, button, t = LANGUAGES[0].t) => `${t('predict.held', { name, button: button ?? t('predict.showOutput') })}\n`;
 
 // LATER: the lines that stand for the parts after a reader held back, whether or not they ran:
-// each later reader's, then main's closing text
-const LATER = (reader) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
-  `${name}: ${name === 'main' ? 'its closing text' : 'its part'}, hidden too while you predict the reads of ${reader}: whether it ran tells how they end.\n`);
+// each later reader's, then main's closing text, in the language of t (as HELD's)
+const LATER = (reader, t = LANGUAGES[0].t) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
+  `${t(name === 'main' ? 'transcript.laterClosing' : 'transcript.later', { name, reader })}\n`);
 
 // showsHeld: waits until the page shows the native run with reader's part held back by Predict
 // first, and its exit status; no text of that part's standard error is in the transcript
 async function showsHeld(page, want, reader) {
   const text = decode(want.shared);
   const at = text.indexOf(partsOf(text)[reader]);
-  const held = text.slice(0, at) + HELD(reader) + LATER(reader).join('');
+  const held = text.slice(0, at) + HELD(reader, undefined, page.t) + LATER(reader, page.t).join('');
   await page.waitForFunction(([transcript, code]) => document.getElementById('transcript').textContent === transcript &&
     document.getElementById('status').textContent === code, [held, String(want.status)]);
   const err = (await page.locator('#transcript .err').allTextContents()).join('');
@@ -1641,49 +1669,53 @@ async function showsHeld(page, want, reader) {
     assert.ok(!err.includes(line), `${reader}'s message ${line} held back`);
 }
 
-once('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown', async () => {
-  const page = await open('predict=getArrayFromFile');
+inEachLanguage('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown',
+  async ({ locale, t }) => {
+  const page = await open('predict=getArrayFromFile', undefined, [], locale);
   await showsHeld(page, native(), 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
   await view.waitFor();  // it opens once the run's steps are there
-  assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel('Predict first', { exact: true }).isChecked());
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel(t('predict.switch'), { exact: true }).isChecked());
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }));
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
   await outcomeHidden(view, 'read 1');
   const { reveal, ask, score } = predictParts(view);
   assert.ok(await reveal.isDisabled());
-  assert.match(await ask.textContent(), /^Before you see it: where will the stream stand after this read\?/);
-  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  assert.equal(await ask.textContent(), t('predict.ask', { length: String(SAMPLES['f_array_in.txt'].length) }));
+  assert.equal(await score.textContent(), t('predict.score', { positions: '0', states: '0', n: '0' }));
   for (const reader of READERS.filter((r) => r !== 'getArrayFromFile')) {
-    assert.equal(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), false, reader);
+    assert.equal(await sectionOf(page, reader).getByLabel(t('predict.switch'), { exact: true }).isChecked(), false, reader);
     assert.equal(await stepView(page, reader).isVisible(), false, reader);
   }
-  assert.match(await page.locator('#paste-notice').textContent(), /getArrayFromFile is in Predict first/);
+  assert.ok((await page.locator('#paste-notice').textContent()).includes(t('predict.linkedFirst', { reader: 'getArrayFromFile' })));
   // the address and the link keep the task
   assert.equal(await page.evaluate(() => location.hash), '#predict=getArrayFromFile');
-  assert.equal(await page.getByLabel('Link', { exact: true }).inputValue(), 'predict=getArrayFromFile');
+  assert.equal(await page.getByLabel(t('page.link'), { exact: true }).inputValue(), 'predict=getArrayFromFile');
   await page.done();
 });
 
-once('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping', async () => {
+inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping',
+  async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArrayFromFile');
   const section = sectionOf(page, 'getArrayFromFile');
-  await section.getByLabel('Predict first', { exact: true }).check();
+  await section.getByLabel(t('predict.switch'), { exact: true }).check();
   assert.equal(await page.evaluate(() => location.hash), `#${linkOf(changes)}&predict=getArrayFromFile`);
-  await section.getByRole('button', { name: 'Step through', exact: true }).click();
+  await section.getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArrayFromFile');
   const { field, reveal, ask, score, lamp } = predictParts(view);
+  const scored = (positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
+  const verdicts = (position, state) => `${position} ${state}`;
   // read 1, by the keyboard alone: the position typed, good by Space, Show the read by Enter
   await outcomeHidden(view, 'read 1');
   await field.focus();
   await page.keyboard.type('3');
   await page.keyboard.press('ArrowLeft');  // moves in the field, not to another read
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }));
   assert.ok(await reveal.isDisabled(), 'no state guessed yet');
-  assert.match(await ask.textContent(), /^Your guess: the stream stands before byte 3\. Now light the lamps/);
+  assert.equal(await ask.textContent(), t('predict.askState', { where: t('predict.beforeByte', { at: '3' }) }));
   await page.keyboard.press('Tab');  // past Show the read, still off, to the lamps
   await page.keyboard.press('Space');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'good');
@@ -1691,13 +1723,13 @@ once('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Enter');
   await standsAt(view, own, 0, 'read 1 shown', true);
-  assert.equal(await ask.textContent(), 'Position right: byte 3. State right: good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionRight', { at: '3' }), t('predict.stateRight', { bits: 'good' })));
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
-  assert.equal(await score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
+  assert.equal(await score.textContent(), scored(1, 1, 1));
   assert.ok(await view.evaluate((e) => e === document.activeElement), 'the focus on the view, for → to go on');
   // read 2, by clicks: the e after gr, and eof, both wrong
   await page.keyboard.press('ArrowRight');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 2');
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '2' }));
   await outcomeHidden(view, 'read 2');
   await clickText(page, view.locator('.step-bytes'), 'green', 2);
   assert.equal(await field.inputValue(), '6');
@@ -1706,23 +1738,25 @@ once('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await outcomeHidden(view, 'read 2, guessed', ['eof']);
   await reveal.click();
   await standsAt(view, own, 1, 'read 2 shown', true);
-  assert.equal(await ask.textContent(), 'Position wrong: you said byte 6; the stream stands at byte 9. State wrong: you said eof; it is good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionWrong', { guess: '6', at: '9' }),
+    t('predict.stateWrong', { guess: 'eof', bits: 'good' })));
   assert.equal(await view.locator('.verdict.wrong').count(), 2);
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.ok(await view.locator('.guess-cursor.wrong').isVisible());
-  assert.equal(await score.textContent(), 'Score: position right 1 of 2, state right 1 of 2');
+  assert.equal(await score.textContent(), scored(1, 1, 2));
   // Last read goes no further than the first read not yet shown: read 3, the end mark and good
-  await view.getByRole('button', { name: 'Last read', exact: true }).click();
-  assert.equal(await view.locator('.step-count').textContent(), 'read 3');
+  await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '3' }));
   await outcomeHidden(view, 'read 3');
   await view.locator('.step-end').click();
   assert.equal(await field.inputValue(), '15');
   await lamp('good').click();
   await reveal.click();
   await standsAt(view, own, 2, 'read 3 shown', true);
-  assert.equal(await ask.textContent(), 'Position wrong: you said byte 15; the stream stands at byte 14. State right: good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionWrong', { guess: '15', at: '14' }),
+    t('predict.stateRight', { bits: 'good' })));
   // read 4, the read that fails: 15 typed, eof and fail
-  await view.getByRole('button', { name: 'Last read', exact: true }).click();
+  await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
   await outcomeHidden(view, 'read 4');
   await field.fill('15');
   await lamp('eof').click();
@@ -1732,8 +1766,9 @@ once('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await outcomeHidden(view, 'read 4, guessed', ['eof', 'fail']);
   await reveal.click();
   await standsAt(view, own, 3, 'read 4 shown, the last: the number of reads with it');
-  assert.equal(await ask.textContent(), 'Position right: byte 15. State right: eof and fail.');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionRight', { at: '15' }),
+    t('predict.stateRight', { bits: listOf(t, ['eof', 'fail']) })));
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   await shows(page, native(changes));
   // back: reads 3 and 2 show what was guessed, marked as before
   await page.keyboard.press('ArrowLeft');
@@ -1743,53 +1778,56 @@ once('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await standsAt(view, own, 1, 'read 2 again');
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.equal(await field.inputValue(), '6');
-  assert.match(await ask.textContent(), /^Position wrong: you said byte 6/);
+  assert.ok((await ask.textContent()).startsWith(t('predict.positionWrong', { guess: '6', at: '9' })));
   await page.keyboard.press('Home');
   await standsAt(view, own, 0, 'read 1 again');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   // off, the view shows every read; on again, the guesses are still there
-  await section.getByLabel('Predict first', { exact: true }).uncheck();
-  await view.getByRole('button', { name: 'Next read', exact: true }).click();
-  await view.getByRole('button', { name: 'Next read', exact: true }).click();
+  await section.getByLabel(t('predict.switch'), { exact: true }).uncheck();
+  await view.getByRole('button', { name: t('stepview.next'), exact: true }).click();
+  await view.getByRole('button', { name: t('stepview.next'), exact: true }).click();
   await standsAt(view, own, 2, 'read 3 with Predict first off');
   assert.equal(await view.evaluate((e) => e.classList.contains('outcome-hidden')), false);
-  await section.getByLabel('Predict first', { exact: true }).check();
+  await section.getByLabel(t('predict.switch'), { exact: true }).check();
   await standsAt(view, own, 2, 'read 3 with Predict first on again');
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   // other files: the score starts again, and the reader's part is held back again
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
   await page.keyboard.type('x');
   await showsHeld(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }), 'getArrayFromFile');
   await page.waitForFunction(() => !document.getElementById('download-steps').disabled);
-  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1', 'back at the first read, the only one open');
+  assert.equal(await score.textContent(), scored(0, 0, 0));
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }),
+    'back at the first read, the only one open');
   await outcomeHidden(view, 'read 1 of the new file');
   await page.done();
 });
 
-once('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read', async () => {
-  const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
+inEachLanguage('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read',
+  async ({ locale, t, readme: readmeFile }) => {
+  const readme = fs.readFileSync(readmeFile, 'utf8');
   const tasks = [...readme.matchAll(/`index\.html#([^`]*predict=(\w+)[^`]*)`/g)];
   assert.deepEqual(tasks.map(([, , reader]) => reader), ['getArrayFromFile', 'getArraysFromFileNM', 'getArraysFromFile']);
   for (const [, fragment, reader] of tasks) {
     const changes = Object.fromEntries(fragment.split('&').filter((p) => !p.startsWith('predict='))
       .map((p) => p.split('=')).map(([name, value]) => [name, value === '-' ? null : Buffer.from(value, 'base64url')]));
-    const page = await open(fragment);
+    const page = await open(fragment, undefined, [], locale);
     await showsHeld(page, native(changes), reader);
     const view = stepView(page, reader);
     await view.waitFor();
-    assert.ok(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), reader);
-    assert.equal(await view.locator('.step-count').textContent(), 'read 1', reader);
+    assert.ok(await sectionOf(page, reader).getByLabel(t('predict.switch'), { exact: true }).isChecked(), reader);
+    assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }), reader);
     await outcomeHidden(view, `${reader}: read 1`);
     await page.done();
   }
 });
 
-once('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong', async () => {
+inEachLanguage('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong',
+  async ({ locale }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
-    const page = await open('predict=getArraysFromFile', viewport);
+    const page = await open('predict=getArraysFromFile', viewport, [], locale);
     await showsHeld(page, native(), 'getArraysFromFile');
     const view = stepView(page, 'getArraysFromFile');
     await view.waitFor();
