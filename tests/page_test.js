@@ -2516,8 +2516,9 @@ inEachLanguage('links with names the page does not know and values it can\'t use
   const notice = page.locator('#paste-notice');
   const where = t('links.addressObject');
   for (const [link, files, says] of LEFT_OUT_LINKS) {
-    const named = Object.keys(files).length;
-    const opened = named === 0 ? t('links.openedAll', { where }) : t('links.openedNamed', { where, files: ANY, count: named });
+    const named = Object.keys(files);
+    const opened = named.length === 0 ? t('links.openedAll', { where }) :
+      t('links.openedNamed', { where, files: listOf(t, named), count: named.length });
     const left = says(t);
     const leftOut = t('links.leftOut', { left: left.join('; '), count: left.length });
     await goTo(page, link);
