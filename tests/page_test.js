@@ -2214,13 +2214,21 @@ const pageText = (page) => page.evaluate(() => {
 // heldInView: checks that a view in Predict first holds back what its reads do as a whole: the
 // number of reads, in its count and its slider, and what the reader wrote after its last read
 async function heldInView(view, k, what) {
-  assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1}`, what);
-  assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('aria-valuetext'), `read ${k + 1}`, what);
-  assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('max'), String(k + 1), `${what}: the slider ends here`);
+  const { t } = view.page();
+  const slider = view.getByLabel(t('stepview.slider'), { exact: true });
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: String(k + 1) }), what);
+  assert.equal(await slider.getAttribute('aria-valuetext'), t('readmodel.countHeld', { k: String(k + 1) }), what);
+  assert.equal(await slider.getAttribute('max'), String(k + 1), `${what}: the slider ends here`);
   assert.equal(await view.locator('.step-messages').textContent(), '', `${what}: no message`);
 }
 
-once('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async () => {
+// anywhere: a pattern that matches text within a longer one, where each ANY in it may be any text
+const anywhere = (text) => new RegExp(text.split(ANY).map(escaped).join('.*'));
+
+// scoreText: what a view's score says, in t's language
+const scoreText = (t, positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
+
+inEachLanguage('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async ({ locale, t }) => {
   const reader = 'getArrayFromFileN';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   const want = native(changes);
@@ -2228,7 +2236,7 @@ once('Predict first holds back, out of the page\'s text, what the reader does un
   const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
   assert.ok(warning.length > 0 && own.length > 2);
   for (const ending of ['its last read', 'Show the output']) {
-    const page = await open(`${linkOf(changes)}&predict=${reader}`);
+    const page = await open(`${linkOf(changes)}&predict=${reader}`, undefined, [], locale);
     await showsHeld(page, want, reader);
     const view = stepView(page, reader);
     await view.waitFor();
@@ -2236,41 +2244,43 @@ once('Predict first holds back, out of the page\'s text, what the reader does un
     const section = sectionOf(page, reader);
     const { score } = predictParts(view);
     const text = () => pageText(page);
+    const next = view.getByRole('button', { name: t('stepview.next'), exact: true });
     // held: the reader's part, its warning and its meaning, the number of reads, what the reads store
-    assert.equal(await outputOf(page, reader).textContent(), HELD(reader));
+    assert.equal(await outputOf(page, reader).textContent(), HELD(reader, undefined, t));
     assert.equal(await section.locator('.meanings li').count(), 0);
     assert.ok(!(await text()).includes(warning), 'the warning is nowhere on the page');
     await heldInView(view, 0, 'read 1');
     await outcomeHidden(view, 'read 1');
     assert.equal(await view.locator('.step-stored').textContent(), '', 'nothing stored before read 1');
     await predictRead(view, own, 0);
-    await view.getByRole('button', { name: 'Next read', exact: true }).click();
+    await next.click();
     await heldInView(view, 1, 'read 2');
     await outcomeHidden(view, 'read 2');
-    assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')), '“5”',
-      'what read 1 stored, and no place for what the later reads store');
+    assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')),
+      `${t('stepview.quoteOpen')}5${t('stepview.quoteClose')}`, 'what read 1 stored, and no place for what the later reads store');
     assert.equal(await view.locator('.step-cell').count(), 0, 'no entry of the list yet');
-    assert.ok(!(await text()).includes('its last, the reader wrote'));
+    assert.doesNotMatch(await text(), anywhere(t('readmodel.messagesAfter', { k: ANY })), 'what the reader wrote after its last read');
     if (ending === 'its last read') {
       for (let k = 1; k < own.length; ++k) {
         await heldInView(view, k, `read ${k + 1}`);
         await predictRead(view, own, k);
         if (k < own.length - 1)
-          await view.getByRole('button', { name: 'Next read', exact: true }).click();
+          await next.click();
       }
       await standsAt(view, own, own.length - 1, 'the last read shown');
-      assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
+      assert.equal(await score.textContent(), scoreText(t, own.length, own.length, own.length));
     } else {
-      await section.getByRole('button', { name: 'Show the output', exact: true }).click();
-      assert.ok(await section.getByRole('button', { name: 'Show the output', exact: true }).isDisabled());
+      const show = section.getByRole('button', { name: t('predict.showOutput'), exact: true });
+      await show.click();
+      assert.ok(await show.isDisabled());
       // the reads can still be predicted and scored, all of them now
-      assert.equal(await view.locator('.step-count').textContent(), `read 2 of ${own.length}`);
+      assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countOf', { k: '2', n: String(own.length) }));
       await outcomeHidden(view, 'read 2 after Show the output');
       await predictRead(view, own, 1);
       await standsAt(view, own, 1, 'read 2 shown after Show the output');
-      assert.equal(await score.textContent(), 'Score: position right 2 of 2, state right 2 of 2');
-      await view.getByRole('button', { name: 'Last read', exact: true }).click();
-      assert.equal(await view.locator('.step-count').textContent(), `read ${own.length} of ${own.length}`);
+      assert.equal(await score.textContent(), scoreText(t, 2, 2, 2));
+      await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
+      assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countOf', { k: String(own.length), n: String(own.length) }));
       await outcomeHidden(view, 'the last read after Show the output');
     }
     // shown: the transcript as the native program wrote it, the reader's part, its meaning and
@@ -2278,44 +2288,49 @@ once('Predict first holds back, out of the page\'s text, what the reader does un
     await shows(page, want);
     assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], ending);
     assert.equal(await section.locator('.meanings li').count(), 1, ending);
-    assert.match(await view.locator('.step-messages').textContent(), new RegExp(`^After read ${own.length}, its last, the reader wrote`));
-    assert.ok((await view.locator('.step-messages').textContent()).includes(warning), ending);
-    assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('max'), String(own.length), ending);
+    const messages = await view.locator('.step-messages').textContent();
+    assert.match(messages, new RegExp(`^${escaped(t('readmodel.messagesAfter', { k: String(own.length) }))}`), ending);
+    assert.ok(messages.includes(warning), ending);
+    assert.equal(await view.getByLabel(t('stepview.slider'), { exact: true }).getAttribute('max'), String(own.length), ending);
     await page.done();
   }
 });
 
-once('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async () => {
+inEachLanguage('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async ({ lang, locale, t }) => {
   const reader = 'getArrayFromFileN';
+  const name = 'count_believed';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   const want = native(changes);
-  const wrong = native(changes, mistakeOf('count_believed').program);
-  const theirs = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), 'count_believed.js')).reads
+  const wrong = native(changes, mistakeOf(name).program);
+  const theirs = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), `${name}.js`)).reads
     .filter((r) => r.reader === reader);
-  const page = await open(`${linkOf(changes)}&predict=${reader}&mistake=count_believed`);
+  const page = await open(`${linkOf(changes)}&predict=${reader}&mistake=${name}`, undefined, [], locale);
   await showsHeld(page, want, reader);
   const view = stepView(page, reader);
-  const mistakeView = stepView(page, 'count_believed');
+  const mistakeView = stepView(page, name);
   await view.waitFor();
   await mistakeView.waitFor();
   await idle(page);
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus in the reader\'s view');
   const box = shownMistake(page);
-  const region = (name) => box.getByRole('region', { name, exact: true });
-  const status = box.getByRole('status', { name: 'Exit status with the mistake', exact: true });
-  const heldAbout = 'count_believed: what it does wrong stays hidden while you predict.';
+  const region = (label) => box.getByRole('region', { name: label, exact: true });
+  const status = box.getByRole('status', { name: t('mistakes.status'), exact: true });
+  const showTheirs = t('predict.showOutputOf', { name });
+  // what its comment says is wrong, in the page's words and in the English of its sources
+  const summaries = [...new Set([summaryOf(name, lang), summaryOf(name)])];
   // held: both parts, the mistake's transcript and status, what differs, what it does wrong
   const heldBoth = async (what) => {
-    assert.equal(await region('Transcript with the mistake').textContent(), HELD('count_believed', 'Show the output of count_believed'), what);
-    assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), HELD('count_believed', 'Show the output of count_believed'), what);
+    assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), HELD(name, showTheirs, t), what);
+    assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), HELD(name, showTheirs, t), what);
     assert.equal(await status.textContent(), '', what);
-    assert.match(await box.locator('.mistake-differs').textContent(), /stays hidden while you predict/, what);
+    assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differsHeld', { reader, name }), what);
     assert.equal(await box.locator('.mistake-parting').textContent(), '', what);
-    assert.equal(await box.locator('.mistake-about').textContent(), heldAbout, what);
+    assert.equal(await box.locator('.mistake-about').textContent(), t('mistakes.aboutHeld', { name }), what);
     assert.deepEqual(await box.locator('.mistake-look').allTextContents(), ['', ''], what);
-    assert.doesNotMatch(await box.textContent(), /believes the count/, `${what}: its comment's explanation, in its sources too`);
+    for (const said of summaries)
+      assert.doesNotMatch(await box.textContent(), new RegExp(escaped(said)), `${what}: its comment's explanation, in its sources too`);
   };
-  assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), HELD(reader));
+  assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), HELD(reader, undefined, t));
   await heldBoth('at first');
   await noViolations(page, 'a mistake held back while predicting');
   await heldInView(mistakeView, 0, 'the mistake\'s read 1');
@@ -2323,41 +2338,42 @@ once('Predict first with a mistake: its reads predicted and scored apart, its ru
   // the mistake's reads scored apart from the reader's
   await predictRead(mistakeView, theirs, 0);
   await standsAt(mistakeView, theirs, 0, 'the mistake\'s read 1 shown', true);
-  assert.equal(await predictParts(mistakeView).score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
-  assert.equal(await predictParts(view).score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  assert.equal(await predictParts(mistakeView).score.textContent(), scoreText(t, 1, 1, 1));
+  assert.equal(await predictParts(view).score.textContent(), scoreText(t, 0, 0, 0));
   await outcomeHidden(view, 'the reader\'s read 1');
   // the reader's output shown: the mistake's still held back
-  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
-  assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), partsOf(decode(want.shared))[reader]);
+  await sectionOf(page, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
+  assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), partsOf(decode(want.shared))[reader]);
   await shows(page, want);
   await heldBoth('the reader\'s output shown');
   // the mistake's output shown: everything
-  await box.getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
-  assert.equal(await region('Transcript with the mistake').textContent(), decode(wrong.shared));
-  assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), partsOf(decode(wrong.shared))[reader]);
+  await box.getByRole('button', { name: showTheirs, exact: true }).click();
+  assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), decode(wrong.shared));
+  assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), partsOf(decode(wrong.shared))[reader]);
   assert.equal(await status.textContent(), String(wrong.status));
-  assert.match(await box.locator('.mistake-differs').textContent(), /^Lines? .* differ, marked with a bar\.$/);
+  const differs = await box.locator('.mistake-differs').textContent();
+  assert.ok([1, 2].some((count) => wholly(t('mistakes.differ', { lines: ANY, count })).test(differs)), `${differs}: one line or more`);
   assert.ok(await box.locator('.side-by-side .line.differs').count() > 0);
-  assert.match(await box.locator('.mistake-about').textContent(), /^count_believed: the loop believes the count/);
-  assert.match(await box.locator('.mistake-sources').textContent(), /\/\/ The mistake: the loop believes the count/);
-  assert.match(await mistakeView.locator('.step-source').textContent(), /\/\/ The mistake: the loop believes the count/);
-  assert.ok((await box.locator('.mistake-look').allTextContents()).every((t) => t.length > 0));
+  assert.match(await box.locator('.mistake-about').textContent(), new RegExp(`^${escaped(`${name}: ${summaryOf(name, lang)}`)}`));
+  assert.match(await box.locator('.mistake-sources').textContent(), new RegExp(escaped(`// The mistake: ${summaryOf(name)}`)));
+  assert.match(await mistakeView.locator('.step-source').textContent(), new RegExp(escaped(`// The mistake: ${summaryOf(name)}`)));
+  assert.ok((await box.locator('.mistake-look').allTextContents()).every((text) => text.length > 0));
   await page.done();
 });
 
-once('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async () => {
+inEachLanguage('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArrayFromFile');
   const section = sectionOf(page, 'getArrayFromFile');
-  await section.getByRole('button', { name: 'Step through', exact: true }).click();
+  await section.getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArrayFromFile');
   const { field, reveal, ask, score } = predictParts(view);
   const lamps = view.locator('.lamp');
   assert.deepEqual(await lamps.evaluateAll((all) => all.map((e) => e.getAttribute('tabindex'))), ['-1', '-1', '-1', '-1'],
     'outside Predict first the lamps take no Tab stop');
-  await section.getByLabel('Predict first', { exact: true }).check();
+  await section.getByLabel(t('predict.switch'), { exact: true }).check();
   assert.deepEqual(await lamps.evaluateAll((all) => all.map((e) => e.getAttribute('tabindex'))), [null, null, null, null]);
   const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
   const fieldId = await field.getAttribute('id');
@@ -2370,12 +2386,12 @@ once('Predict first by the keyboard alone: a whole prediction typed into the fie
   await field.focus();
   for (const [k, read] of own.entries()) {
     const what = `read ${k + 1}`;
-    assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1}`, what);
+    assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: String(k + 1) }), what);
     assert.equal(await field.inputValue(), '', `${what}: the field empty`);
     await outcomeHidden(view, what);
     await page.keyboard.type(String(read.to));
     await page.keyboard.press('Enter');  // no lamp lit: it asks for them
-    assert.match(await ask.textContent(), /^Not yet: light the lamps/, what);
+    assert.equal(await ask.textContent(), t('predict.notYetState'), what);
     await outcomeHidden(view, `${what}, Enter with no lamp`);
     await page.keyboard.press('Tab');
     assert.equal(await focused(), 'good', what);
@@ -2400,28 +2416,31 @@ once('Predict first by the keyboard alone: a whole prediction typed into the fie
     await page.keyboard.press('Enter');
     await standsAt(view, own, k, `${what} shown`, k < own.length - 1);
     assert.equal(await focused(), fieldId, `${what}: the focus stays in the field`);
-    assert.match(await ask.textContent(), /^Position right: .* State right: /, what);
+    const verdicts = `${t('predict.positionRight', { at: String(read.to) })} ${t('predict.stateRight', { bits: ANY })}`;
+    assert.match(await ask.textContent(), wholly(verdicts), what);
     await page.keyboard.press('Enter');  // the next read
   }
-  assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
+  assert.equal(await score.textContent(), scoreText(t, own.length, own.length, own.length));
   assert.equal(await focused(), fieldId);
   await shows(page, native(changes));
   await page.done();
 });
 
-once('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async () => {
+inEachLanguage('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async ({ lang, locale, t }) => {
   const reader = 'getArrayFromFileN';
-  const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=${reader}&mistake=count_believed`);
+  const name = 'count_believed';
+  const link = `${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=${reader}&mistake=${name}`;
+  const page = await open(link, undefined, [], locale);
   await idle(page);
-  const item = sectionOf(page, reader).locator('.mistake-list li').filter({ hasText: 'count_believed' });
-  assert.equal(await item.textContent(), 'count_believed: what it does wrong stays hidden while you predict. Run count_believed beside it');
-  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
-  await shownMistake(page).getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
-  assert.equal(await item.textContent(), `count_believed: ${summaryOf('count_believed')}. Run count_believed beside it`);
+  const item = sectionOf(page, reader).locator('.mistake-list li').filter({ hasText: name });
+  assert.equal(await item.textContent(), `${name}: ${t('mistakes.summaryHeld')}. ${t('mistakes.run', { name })}`);
+  await sectionOf(page, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('predict.showOutputOf', { name }), exact: true }).click();
+  assert.equal(await item.textContent(), `${name}: ${summaryOf(name, lang)}. ${t('mistakes.run', { name })}`);
   await page.done();
 });
 
-once('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async () => {
+inEachLanguage('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async ({ locale, t }) => {
   const reader = 'getArrayFromFileN';
   const later = READERS.slice(READERS.indexOf(reader) + 1);
   // a bad count: the reader ends the run
@@ -2429,36 +2448,36 @@ once('Predict first holds back what comes after the reader too, so that nothing 
   const ended = native(ends);
   const message = decode(ended.err).trim();
   assert.ok(message.startsWith('Hiba!') && ended.status === 1);
-  const page = await open(`${linkOf(ends)}&predict=${reader}`);
+  const page = await open(`${linkOf(ends)}&predict=${reader}`, undefined, [], locale);
   await showsHeld(page, ended, reader);
   await stepView(page, reader).waitFor();
   await idle(page);
   const text = () => pageText(page);
   const page1 = await text();
-  for (const said of [message, 'ended in', 'The closing text is not printed', 'The run ends here', 'Not run'])
-    assert.ok(!page1.includes(said), `${said}: nowhere on the page while predicting`);
-  const lines = LATER(reader);
+  assert.ok(!page1.includes(message), `${message}: nowhere on the page while predicting`);
+  for (const key of ['transcript.noClosing', 'transcript.ends', 'transcript.notRun'])
+    assert.doesNotMatch(page1, anywhere(t(key, { name: ANY, status: ANY })), `${key}: nowhere on the page while predicting`);
+  const lines = LATER(reader, t);
   for (const [k, name] of later.entries())
     assert.equal(await outputOf(page, name).textContent(), lines[k], name);
   assert.ok((await outputOf(page, 'main').textContent()).endsWith(lines[lines.length - 1]), 'main: its closing text held');
-  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  await sectionOf(page, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
   await shows(page, ended);
   const page2 = await text();
-  for (const said of [message, `The closing text is not printed: the run ended in ${reader}.`,
-    `Not run: the run ended in ${reader}, before main called this reader.`])
+  for (const said of [message, t('transcript.noClosing', { name: reader }), t('transcript.notRun', { name: reader })])
     assert.ok(page2.includes(said), `${said}: on the page once the output is shown`);
   await page.done();
 
   // the samples: the reader does not end the run, and the readers after it stand as the same lines
   const want = native();
-  const second = await open(`predict=${reader}`);
+  const second = await open(`predict=${reader}`, undefined, [], locale);
   await showsHeld(second, want, reader);
   await stepView(second, reader).waitFor();
   await idle(second);
   for (const [k, name] of later.entries())
     assert.equal(await outputOf(second, name).textContent(), lines[k], name);
   assert.ok((await outputOf(second, 'main').textContent()).endsWith(lines[lines.length - 1]), 'main: its closing text held');
-  await sectionOf(second, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  await sectionOf(second, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
   await shows(second, want);
   const found = partsOf(decode(want.shared));
   for (const name of later)
@@ -2469,39 +2488,48 @@ once('Predict first holds back what comes after the reader too, so that nothing 
 // --- Links to a read, and links that open what they can -------------------------------------------
 
 // Links that open their files and leave out what the page can't use: what each holds, the files it
-// opens, and what its notice says of what it left out
+// opens, and what its notice says it left out, in the language of t
 const LEFT_OUT_LINKS = [
-  ['toString=x&f_str_in.txt=cGVhcg', { 'f_str_in.txt': 'pear' }, /^[^;]*“toString” is not the name of one of the five files/],
-  ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, /“hasOwnProperty” is not the name/],
-  ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, /“constructor” is not the name .*; “valueOf” is not/],
-  ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, /“__proto__” is not the name/],
-  ['f_str_in.txt=cGVhcg&task=3&theme=dark', { 'f_str_in.txt': 'pear' }, /“task” is not the name .*; “theme” is not the name/],
-  ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' },
-    /predict=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
-  ['f_str_in.txt=cGVhcg&mistake=constructor', { 'f_str_in.txt': 'pear' }, /mistake=constructor: “constructor” is not the name of one of the mistakes/],
-  ['f_str_in.txt=YQ&view=toString', { 'f_str_in.txt': 'a' }, /view=toString: “toString” is not the name of one of the five readers/],
-  ['f_str_in.txt=cGVhcg&read=4', { 'f_str_in.txt': 'pear' }, /read=4: it names the read that a step view opens at, and no view= or predict=/],
-  ['f_str_in.txt=YQ&view=getStringFromFile&read=0', { 'f_str_in.txt': 'a' }, /read=0: “0” is not a whole number of 1 or more/],
-  ['f_str_in.txt=cGVhcg&view=getStringFromFile&read=2.5', { 'f_str_in.txt': 'pear' }, /read=2\.5: “2\.5” is not a whole number/],
-  ['f_str_in.txt=YQ&view=getStringFromFile&read=-1', { 'f_str_in.txt': 'a' }, /read=-1: “-1” is not a whole number/],
-  ['view=getStringFromFile&view=getArrayFromFile', {}, /view=getArrayFromFile: view is named twice, and the first, view=getStringFromFile, counts/],
-  ['mistake=eof_loop&mistake=no_clear', {}, /mistake=no_clear: mistake is named twice, and the first, mistake=eof_loop, counts/],
+  ['toString=x&f_str_in.txt=cGVhcg', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'toString')]],
+  ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'hasOwnProperty')]],
+  ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, (t) => [unknown(t, 'constructor'), unknown(t, 'valueOf')]],
+  ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, (t) => [unknown(t, '__proto__')]],
+  ['f_str_in.txt=cGVhcg&task=3&theme=dark', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'task'), unknown(t, 'theme')]],
+  ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' }, (t) => [`predict=getArrayFromFil: ${notReader(t, 'getArrayFromFil')}`]],
+  ['f_str_in.txt=cGVhcg&mistake=constructor', { 'f_str_in.txt': 'pear' },
+    (t) => [`mistake=constructor: ${t('mistakes.unknown', { value: 'constructor', names: ANY })}`]],
+  ['f_str_in.txt=YQ&view=toString', { 'f_str_in.txt': 'a' }, (t) => [`view=toString: ${notReader(t, 'toString')}`]],
+  ['f_str_in.txt=cGVhcg&read=4', { 'f_str_in.txt': 'pear' }, (t) => [`read=4: ${t('readlinks.noView')}`]],
+  ['f_str_in.txt=YQ&view=getStringFromFile&read=0', { 'f_str_in.txt': 'a' }, (t) => [`read=0: ${t('readlinks.notWhole', { value: '0' })}`]],
+  ['f_str_in.txt=cGVhcg&view=getStringFromFile&read=2.5', { 'f_str_in.txt': 'pear' },
+    (t) => [`read=2.5: ${t('readlinks.notWhole', { value: '2.5' })}`]],
+  ['f_str_in.txt=YQ&view=getStringFromFile&read=-1', { 'f_str_in.txt': 'a' }, (t) => [`read=-1: ${t('readlinks.notWhole', { value: '-1' })}`]],
+  ['view=getStringFromFile&view=getArrayFromFile', {},
+    (t) => [`view=getArrayFromFile: ${t('links.twiceFirst', { name: 'view', first: 'view=getStringFromFile' })}`]],
+  ['mistake=eof_loop&mistake=no_clear', {},
+    (t) => [`mistake=no_clear: ${t('links.twiceFirst', { name: 'mistake', first: 'mistake=eof_loop' })}`]],
 ];
 
-once('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async () => {
-  const page = await open();
+inEachLanguage('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   const notice = page.locator('#paste-notice');
+  const where = t('links.addressObject');
   for (const [link, files, says] of LEFT_OUT_LINKS) {
+    const named = Object.keys(files);
+    const opened = named.length === 0 ? t('links.openedAll', { where }) :
+      t('links.openedNamed', { where, files: listOf(t, named), count: named.length });
+    const left = says(t);
+    const leftOut = t('links.leftOut', { left: left.join('; '), count: left.length });
     await goTo(page, link);
-    await notice.filter({ hasText: says }).waitFor();
-    assert.match(await notice.textContent(), /^Opened the page's address: .* Left out of it, since this page can't use (it|them): /, link);
+    await notice.filter({ hasText: anywhere(leftOut) }).waitFor();
+    assert.match(await notice.textContent(), wholly(`${opened}${ANY} ${leftOut}${ANY}`), link);
     await shows(page, native(Object.fromEntries(Object.entries(files).map(([name, text]) => [name, text === null ? null : Buffer.from(text)]))));
     await idle(page);
   }
   assert.ok(await stepView(page, 'getStringFromFile').isVisible(), 'the first view= counts');
   assert.ok(!await stepView(page, 'getArrayFromFile').isVisible(), 'the second view= is left out');
-  assert.equal(await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).inputValue(), 'eof_loop');
+  assert.equal(await sectionOf(page, 'getArrayFromFile').getByLabel(t('mistakes.choice'), { exact: true }).inputValue(), 'eof_loop');
   await page.done();
 });
 
@@ -2532,12 +2560,12 @@ inEachLanguage('view= and read= open each reader\'s step view at a read, or at i
   await page.done();
 });
 
-once('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async () => {
-  const page = await open('predict=getArrayFromFile&read=3');
+inEachLanguage('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async ({ locale, t }) => {
+  const page = await open('predict=getArrayFromFile&read=3', undefined, [], locale);
   await idle(page);
   const own = nodeSteps().reads.filter((r) => r.reader === 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
-  await view.locator('.step-count').filter({ hasText: /^read 3$/ }).waitFor();
+  await view.locator('.step-count').filter({ hasText: wholly(t('readmodel.countHeld', { k: '3' })) }).waitFor();
   await outcomeHidden(view, 'read 3, the first to predict');
   await heldInView(view, 2, 'read 3, the first to predict');
   const { ask, score } = predictParts(view);
@@ -2545,12 +2573,12 @@ once('predict= with read=: the reads before it shown and not scored, beyond the 
   for (const [key, k] of [['ArrowLeft', 1], ['Home', 0]]) {
     await page.keyboard.press(key);
     assert.ok(!await view.evaluate((e) => e.classList.contains('outcome-hidden')), `read ${k + 1} is shown`);
-    assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(own[k].to), `read ${k + 1}`);
+    assert.equal(await view.getByLabel(t('stepview.position'), { exact: true }).textContent(), String(own[k].to), `read ${k + 1}`);
     for (const bit of ['good', 'eof', 'fail', 'bad'])
       assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(own[k][bit]),
         `read ${k + 1}: ${bit}`);
-    assert.match(await ask.textContent(), /comes before the one the link starts at: it is shown as it went, and not scored/);
-    assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+    assert.equal(await ask.textContent(), t('predict.past'));
+    assert.equal(await score.textContent(), scoreText(t, 0, 0, 0));
   }
   await page.keyboard.press('End');
   await outcomeHidden(view, 'End: read 3, the first not yet shown');
@@ -2558,34 +2586,33 @@ once('predict= with read=: the reads before it shown and not scored, beyond the 
   // beyond the last read: from read 1, and the notice does not tell how many reads there are
   await goTo(page, 'predict=getArrayFromFile&read=9');
   await view.locator('.notice').filter({ hasText: /\S/ }).waitFor();
-  assert.equal(await view.locator('.notice').textContent(),
-    'The link asks to start at read 9, which this run does not reach, so the reads start at read 1.');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  assert.equal(await view.locator('.notice').textContent(), t('predict.notReached', { k: '9' }));
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }));
   await outcomeHidden(view, 'read 1, beyond the last');
   // view= beside predict=: both open, read= is predict='s
   await goTo(page, 'view=getStringFromFile&predict=getArrayFromFile&read=2');
-  await view.locator('.step-count').filter({ hasText: /^read 2$/ }).waitFor();
+  await view.locator('.step-count').filter({ hasText: wholly(t('readmodel.countHeld', { k: '2' })) }).waitFor();
   await outcomeHidden(view, 'read 2 beside view=');
   const word = stepView(page, 'getStringFromFile');
-  await word.locator('.step-count').filter({ hasText: 'read 1 of 1' }).waitFor();
+  await word.locator('.step-count').filter({ hasText: t('readmodel.countOf', { k: '1', n: '1' }) }).waitFor();
   assert.ok(!await word.evaluate((e) => e.classList.contains('outcome-hidden')), 'the viewed reader does not predict');
   await idle(page);
   assert.equal(await page.evaluate(() => location.hash), '#predict=getArrayFromFile&view=getStringFromFile&read=2');
   await page.done();
 });
 
-once('Copy the link after moving a step view, a predicting one and a mistake\'s: each link opens it where it stood', async () => {
-  const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+inEachLanguage('Copy the link after moving a step view, a predicting one and a mistake\'s: each link opens it where it stood', async ({ locale, t }) => {
+  const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
   await shows(page, native());
   // copied: the link that Copy the link copies, the focus back in view after it
   const copied = async (view) => {
-    await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-    await page.locator('#copy-notice').filter({ hasText: 'clipboard' }).waitFor();
+    await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+    await page.locator('#copy-notice').filter({ hasText: t('links.copied') }).waitFor();
     await view.focus();
     return page.evaluate(() => navigator.clipboard.readText());
   };
   const grid = stepView(page, 'getArraysFromFile');
-  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   for (let i = 0; i < 3; ++i)
     await page.keyboard.press('ArrowRight');
   const viewed = await copied(grid);
@@ -2599,8 +2626,8 @@ once('Copy the link after moving a step view, a predicting one and a mistake\'s:
   const free = sectionOf(page, 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
   const reads = nodeSteps().reads;
-  await free.getByLabel('Predict first', { exact: true }).check();
-  await free.getByRole('button', { name: 'Step through', exact: true }).click();
+  await free.getByLabel(t('predict.switch'), { exact: true }).check();
+  await free.getByRole('button', { name: t('stepview.open'), exact: true }).click();
   for (const k of [0, 1]) {
     await predictRead(view, reads.filter((r) => r.reader === 'getArrayFromFile'), k);
     await view.focus();
@@ -2609,12 +2636,12 @@ once('Copy the link after moving a step view, a predicting one and a mistake\'s:
   const task = await copied(view);
   assert.equal(task, 'predict=getArrayFromFile&read=3');
   // a mistake's view counts as its reader's
-  await free.getByLabel('Predict first', { exact: true }).uncheck();
-  await view.getByRole('button', { name: 'Close the steps', exact: true }).click();
-  await free.getByLabel('Run beside it', { exact: true }).selectOption('eof_loop');
+  await free.getByLabel(t('predict.switch'), { exact: true }).uncheck();
+  await view.getByRole('button', { name: t('stepview.close'), exact: true }).click();
+  await free.getByLabel(t('mistakes.choice'), { exact: true }).selectOption('eof_loop');
   await idle(page);
   const mistakeView = stepView(page, 'eof_loop');
-  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   await page.keyboard.press('ArrowRight');
   const mistaken = await copied(mistakeView);
   assert.equal(mistaken, 'view=getArrayFromFile&read=2&mistake=eof_loop');
@@ -2624,10 +2651,11 @@ once('Copy the link after moving a step view, a predicting one and a mistake\'s:
   for (const [link, reader, k, hidden] of [[viewed, 'getArraysFromFile', 3, false], [task, 'getArrayFromFile', 2, true],
     [mistaken, 'getArrayFromFile', 1, false]]) {
     const own = reads.filter((r) => r.reader === reader);
-    const again = await open(link);
+    const again = await open(link, undefined, [], locale);
     await idle(again);
     const opened = stepView(again, reader);
-    await opened.locator('.step-count').filter({ hasText: hidden ? `read ${k + 1}` : `read ${k + 1} of ${own.length}` }).waitFor();
+    await opened.locator('.step-count').filter({ hasText: hidden ? t('readmodel.countHeld', { k: String(k + 1) }) :
+      t('readmodel.countOf', { k: String(k + 1), n: String(own.length) }) }).waitFor();
     assert.equal(await opened.evaluate((e) => e.classList.contains('outcome-hidden')), hidden, link);
     if (!hidden)
       await standsAt(opened, own, k, link);
@@ -2635,17 +2663,23 @@ once('Copy the link after moving a step view, a predicting one and a mistake\'s:
   }
 });
 
-once('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async () => {
+// typeAtEnd: text typed at the end of the editor of file name; waits until the page shows the
+// native run of files, the changes that the typing makes, and is idle
+async function typeAtEnd(page, name, text, files) {
+  await page.getByLabel(name, { exact: true }).focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(text);
+  await shows(page, native(files));
+  await idle(page);
+}
+
+inEachLanguage('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async ({ locale, t }) => {
   const link = 'f_array_in.txt=cmVkIGdyZWVuCmJsdWUK&view=getArrayFromFile&read=2';
   const own = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
-  const page = await open(link);
+  const page = await open(link, undefined, [], locale);
   await shows(page, native(own));
-  await page.getByLabel('f_array_in.txt', { exact: true }).focus();
-  await page.keyboard.press('Control+End');
-  await page.keyboard.type('sky');
   const edits = { 'f_array_in.txt': Buffer.from('red green\nblue\nsky') };
-  await shows(page, native(edits));
-  await idle(page);
+  await typeAtEnd(page, 'f_array_in.txt', 'sky', edits);
   // a new tab of the same browser, as the frame of a school's page opens it again
   const tab = await page.context().newPage();
   const seen = [];
@@ -2654,52 +2688,56 @@ once('a link\'s files edited, the link opened again in a new tab of the same bro
   await tab.goto(`${pageUrl}#${link}`);
   await shows(tab, native(edits));
   const notice = tab.locator('#paste-notice');
-  assert.match(await notice.textContent(), /^Opened the page's address: its files as you edited them, which this browser kept/);
-  await stepView(tab, 'getArrayFromFile').locator('.step-count').filter({ hasText: 'read 2 of' }).waitFor();
-  await notice.getByRole('button', { name: 'The link\'s own files', exact: true }).click();
+  assert.match(await notice.textContent(), new RegExp(`^${escaped(t('links.openedWork', { where: t('links.addressObject') }))}`));
+  await stepView(tab, 'getArrayFromFile').locator('.step-count').filter({ hasText: wholly(t('readmodel.countOf', { k: '2', n: ANY })) })
+    .waitFor();
+  await notice.getByRole('button', { name: t('links.ownFiles'), exact: true }).click();
   await shows(tab, native(own));
-  await notice.getByRole('button', { name: 'Undo', exact: true }).click();
+  await notice.getByRole('button', { name: t('notices.undo'), exact: true }).click();
   await shows(tab, native(edits));
   // a reload of that tab keeps what it shows, and so does one more tab
-  await tab.getByLabel('f_array_in.txt', { exact: true }).focus();
-  await tab.keyboard.press('Control+End');
-  await tab.keyboard.type('!');
   const more = { 'f_array_in.txt': Buffer.from('red green\nblue\nsky!') };
-  await shows(tab, native(more));
-  await idle(tab);
+  await typeAtEnd(tab, 'f_array_in.txt', '!', more);
   await tab.reload();
   await shows(tab, native(more));
-  assert.doesNotMatch(await notice.textContent(), /its own files/);
+  assert.doesNotMatch(await notice.textContent(), anywhere(t('links.openedWork', { where: ANY })), 'the address holds the edits');
+  assert.equal(await notice.getByRole('button', { name: t('links.ownFiles'), exact: true }).count(), 0, 'no button back to other files');
   await page.goto(`${pageUrl}#${link}`);
   await page.reload();
   await shows(page, native(more));
   assert.deepEqual(seen, []);
   await page.done();
   // another browser has none of it
-  const fresh = await open(link);
+  const fresh = await open(link, undefined, [], locale);
   await shows(fresh, native(own));
   await fresh.done();
 });
 
-once('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async () => {
-  const { page } = await edited();
-  await sectionOf(page, 'getStringFromFile').getByLabel('Predict first', { exact: true }).check();
-  await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).selectOption('eof_loop');
-  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+inEachLanguage('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async ({ locale, t }) => {
+  const { page } = await edited([], locale);
+  await sectionOf(page, 'getStringFromFile').getByLabel(t('predict.switch'), { exact: true }).check();
+  await sectionOf(page, 'getArrayFromFile').getByLabel(t('mistakes.choice'), { exact: true }).selectOption('eof_loop');
+  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   await page.keyboard.press('ArrowRight');
   await idle(page);
   const state = () => page.evaluate(() => [...document.querySelectorAll('input[type=checkbox], select')].map((e) => e.checked ?? e.value)
     .concat([...document.querySelectorAll('.stepview')].map((v) => (v.hidden ? 'closed' : v.querySelector('.step-count').textContent))));
   const before = await onScreen(page);
   const was = await state();
-  for (const link of ['f_str_in.txt=cGVhcg&predict=getArrayFromFile&view=getArraysFromFileNM&read=2&mistake=no_clear',
-    'predict=getArraysFromFile', 'f_array_in.txt=b25lIHR3bwp0aHJlZQogZm91cg&view=getArraysFromFile']) {
-    await page.getByLabel('Paste a link', { exact: true }).fill(link);
-    await page.getByRole('button', { name: 'Open the link', exact: true }).click();
-    await page.locator('#paste-notice').filter({ hasText: /^Opened the pasted link/ }).waitFor();
+  // each link, and what its notice says first
+  const where = t('links.pastedObject');
+  for (const [link, opened] of [
+    ['f_str_in.txt=cGVhcg&predict=getArrayFromFile&view=getArraysFromFileNM&read=2&mistake=no_clear',
+      t('links.openedNamed', { where, files: 'f_str_in.txt', count: 1 })],
+    ['predict=getArraysFromFile', t('links.openedAll', { where })],
+    ['f_array_in.txt=b25lIHR3bwp0aHJlZQogZm91cg&view=getArraysFromFile', t('links.openedNamed', { where, files: 'f_array_in.txt', count: 1 })],
+  ]) {
+    await page.getByLabel(t('page.paste'), { exact: true }).fill(link);
+    await page.getByRole('button', { name: t('page.openLink'), exact: true }).click();
+    await page.locator('#paste-notice').filter({ hasText: wholly(`${opened}${ANY}`) }).waitFor();
     await idle(page);
     assert.notDeepEqual(await state(), was, link);
-    await page.locator('#paste-notice').getByRole('button', { name: 'Undo', exact: true }).click();
+    await page.locator('#paste-notice').getByRole('button', { name: t('notices.undo'), exact: true }).click();
     await idle(page);
     assert.deepEqual(await onScreen(page), before, link);
     assert.deepEqual(await state(), was, link);
