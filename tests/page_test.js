@@ -96,6 +96,23 @@ function once(name, fn) {
     test(name, fn);
 }
 
+// --- What the page says, as patterns ---------------------------------------------------------
+
+// ANY: a value that stands for any text in a sentence that wholly() or anywhere() makes a pattern of
+const ANY = '\u0000';
+
+// escaped: text as a regular expression that matches it alone
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// wholly: a pattern that matches exactly text, where each ANY in it may be any text
+const wholly = (text) => new RegExp(`^${text.split(ANY).map(escaped).join('.*')}$`);
+
+// anywhere: a pattern that matches text within a longer one, where each ANY in it may be any text
+const anywhere = (text) => new RegExp(text.split(ANY).map(escaped).join('.*'));
+
+// listOf: words joined as a list in the language of t, as the page lists them ("eof and fail")
+const listOf = (t, words) => new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(words);
+
 let browser;
 let folder;
 let pageUrl;
@@ -823,12 +840,6 @@ const onScreen = (page) => page.evaluate(() => [...document.querySelectorAll('.e
   .map((host) => host.shadowRoot.querySelector('.cm-content').cmTile.root.view.state.doc.toString())
   .concat(location.hash, document.getElementById('transcript').textContent));
 
-// ANY: a value that stands for any text in a sentence that wholly() makes a pattern of
-const ANY = '\u0000';
-
-// wholly: a pattern that matches exactly text, where each ANY in it may be any text
-const wholly = (text) => new RegExp(`^${text.split(ANY).map((piece) => piece.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('.*')}$`);
-
 // What the page says of a pasted link it can't open, given why, in the language of t: a problem
 // of its files, or nothing in it usable, since each of its names is left out for a reason; and
 // the reasons it gives most: a name that is none of the link's, bytes not in base64url, a name
@@ -1329,16 +1340,10 @@ async function clickText(page, locator, text, at = 0) {
   await page.mouse.click(point.x, point.y);
 }
 
-// listOf: words joined as a list in the language of t, as the page lists them ("eof and fail")
-const listOf = (t, words) => new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(words);
-
-// escapeRegex: text as a regular expression that matches exactly it
-const escapeRegex = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-
 // sentencePattern: a regular expression of the whole entry key of t, each placeholder named in
 // wild standing for the regular expression wild gives it
 function sentencePattern(t, key, wild) {
-  const marked = escapeRegex(t(key, Object.fromEntries(Object.keys(wild).map((name) => [name, `\u0000${name}\u0000`]))));
+  const marked = escaped(t(key, Object.fromEntries(Object.keys(wild).map((name) => [name, `\u0000${name}\u0000`]))));
   return new RegExp(`^${marked.replace(/\u0000(\w+)\u0000/g, (_, name) => wild[name])}$`);
 }
 
@@ -1381,8 +1386,8 @@ inEachLanguage('the step view: every read of each reader, by the keyboard and by
   await standsAt(view, own, 3, 'Last read');
   assert.equal(await view.locator('.step-bytes .taken').count(), 0, 'the failed read takes nothing');
   assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
-  assert.match(await view.locator('.step-says').textContent(), new RegExp(`${escapeRegex(t('readmodel.noWord', { target: 'arr[3]' }))}.*` +
-    escapeRegex(t('readmodel.afterFailed', { bits: listOf(t, ['eof', 'fail']), count: 2 }))));
+  assert.match(await view.locator('.step-says').textContent(), new RegExp(`${escaped(t('readmodel.noWord', { target: 'arr[3]' }))}.*` +
+    escaped(t('readmodel.afterFailed', { bits: listOf(t, ['eof', 'fail']), count: 2 }))));
   await press('stepview.previous');
   await standsAt(view, own, 2, 'Previous read');
   await view.getByLabel(t('stepview.slider'), { exact: true }).fill('2');
@@ -1939,9 +1944,6 @@ inEachLanguage('each classic mistake, chosen by a link, on its case where it sho
   }
 });
 
-// listed: a list of names in words, as the language joins them (its catalogue's words.listLocale)
-const listed = (t, list) => new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(list);
-
 inEachLanguage('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('one two\nthree\n') };
   const page = await open(linkOf(changes), undefined, [], locale);
@@ -1955,7 +1957,7 @@ inEachLanguage('a mistake chosen in its section: the lines that differ marked, i
   const output = { reader: 'getArrayFromFile', name: 'eof_loop' };
   assert.deepEqual(await marked(t('mistakes.rightOutput', output)), ['3\n', 'one; two; three; \n']);
   assert.deepEqual(await marked(t('mistakes.wrongOutput', output)), ['4\n', 'one; two; three; ; \n']);
-  assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differ', { lines: listed(t, ['2', '3']), count: 2 }));
+  assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differ', { lines: listOf(t, ['2', '3']), count: 2 }));
   const right = await marked(t('mistakes.sourceOf', { name: 'getArrayFromFile' }));
   const wrong = await marked(t('mistakes.sourceOf', { name: 'eof_loop' }));
   assert.ok(right.some((l) => l.trim() === 'while (i < MAXN && in >> arr[i])'), right.join(''));
@@ -1976,9 +1978,6 @@ inEachLanguage('a mistake chosen in its section: the lines that differ marked, i
   assert.equal(await shownMistake(page).count(), 0);
   await page.done();
 });
-
-// escaped: text as a regular expression that matches it alone
-const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 inEachLanguage('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async ({ locale, t }) => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
@@ -2221,9 +2220,6 @@ async function heldInView(view, k, what) {
   assert.equal(await slider.getAttribute('max'), String(k + 1), `${what}: the slider ends here`);
   assert.equal(await view.locator('.step-messages').textContent(), '', `${what}: no message`);
 }
-
-// anywhere: a pattern that matches text within a longer one, where each ANY in it may be any text
-const anywhere = (text) => new RegExp(text.split(ANY).map(escaped).join('.*'));
 
 // scoreText: what a view's score says, in t's language
 const scoreText = (t, positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
