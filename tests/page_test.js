@@ -14,6 +14,7 @@
 //   ZELVANOR_STEPS_NODE steps.js, the program with its reads recorded, which node runs
 //   ZELVANOR_MISTAKES_NATIVE the folder of the native programs of the classic mistakes
 //   ZELVANOR_MISTAKES_STEPS_NODE the folder of the traced mistakes that node runs (NAME.js)
+//   ZELVANOR_LANGUAGE  the page's language to test in (en, hu); unset, every one of them
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -56,6 +57,61 @@ function utf8Sequence(bytes) {
     return false;
   }
 }
+
+// The page's languages: the tag of each, a browser locale that prefers it, its catalogue, t (an
+// entry of it with its placeholders filled in, as the page writes it: numbers in the language's
+// way, the plural form chosen by {count}) and the README its ready-made cases and the meanings of
+// the messages come from
+const LANGUAGES = [['en', 'en-US', 'README.md'], ['hu', 'hu-HU', 'README.hu.md']].map(([lang, locale, readme]) => {
+  const texts = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'web', 'lang', `${lang}.json`), 'utf8'));
+  const plural = new Intl.PluralRules(lang);
+  const number = new Intl.NumberFormat(lang);
+  const t = (key, values = {}) => {
+    if (!(key in texts))
+      throw new Error(`${lang}.json has no entry ${key}`);
+    const entry = typeof texts[key] === 'object' ? texts[key][plural.select(values.count)] || texts[key].other : texts[key];
+    return entry.replace(/\{(\w+)\}/g, (_, name) => (typeof values[name] === 'number' ? number.format(values[name]) : values[name]));
+  };
+  return { lang, locale, texts, t, readme: path.join(path.dirname(setting('ZELVANOR_README')), readme) };
+});
+const languageOf = (lang) => LANGUAGES.find((l) => l.lang === lang);
+
+// The languages of this run: the one ZELVANOR_LANGUAGE names (ctest runs the tests once in each),
+// else all of them
+const RUN_IN = LANGUAGES.filter((l) => !process.env.ZELVANOR_LANGUAGE || l.lang === process.env.ZELVANOR_LANGUAGE);
+if (RUN_IN.length === 0)
+  throw new Error(`ZELVANOR_LANGUAGE=${process.env.ZELVANOR_LANGUAGE}: the tests know no such language`);
+
+// inEachLanguage: a test of what the page says, run in each language of this run: fn is given the
+// language (LANGUAGES' entry), whose locale opens the page in it
+function inEachLanguage(name, fn) {
+  for (const language of RUN_IN)
+    test(`${name} (${language.lang})`, () => fn(language));
+}
+
+// once: a test of what is the same in every language (bytes, keys, sizes, or each language in
+// its own table), run with the first language
+function once(name, fn) {
+  if (RUN_IN.includes(LANGUAGES[0]))
+    test(name, fn);
+}
+
+// --- What the page says, as patterns ---------------------------------------------------------
+
+// ANY: a value that stands for any text in a sentence that wholly() or anywhere() makes a pattern of
+const ANY = '\u0000';
+
+// escaped: text as a regular expression that matches it alone
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// wholly: a pattern that matches exactly text, where each ANY in it may be any text
+const wholly = (text) => new RegExp(`^${text.split(ANY).map(escaped).join('.*')}$`);
+
+// anywhere: a pattern that matches text within a longer one, where each ANY in it may be any text
+const anywhere = (text) => new RegExp(text.split(ANY).map(escaped).join('.*'));
+
+// listOf: words joined as a list in the language of t, as the page lists them ("eof and fail")
+const listOf = (t, words) => new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(words);
 
 let browser;
 let folder;
@@ -127,7 +183,8 @@ function linkOf(changes) {
 
 // open: a new page at the page's address with fragment, in a browser that prefers the language
 // of locale, watched for requests, dialogs and the console; done() checks that none of them
-// happened
+// happened.  page.language is the language it opened in (LANGUAGES' entry), page.t its t; a tab
+// the page opens in the same browser has them too.
 async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = [], locale = 'en-US') {
   const context = await browser.newContext({ viewport, permissions, locale });
   // the language of <html> when its body starts, which the page must have settled by then
@@ -147,6 +204,9 @@ async function open(fragment = '', viewport = { width: 1280, height: 900 }, perm
   page.on('console', (m) => seen.push(`console ${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => seen.push(`page error ${e.message}`));
   await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
+  page.language = languageOf(await page.evaluate(() => document.documentElement.lang));
+  page.t = page.language.t;
+  context.on('page', (tab) => Object.assign(tab, { language: page.language, t: page.t }));
   page.done = async () => {
     await context.close();
     assert.deepEqual(seen, []);
@@ -154,11 +214,14 @@ async function open(fragment = '', viewport = { width: 1280, height: 900 }, perm
   return page;
 }
 
+// tOf: the t of the language a page opened in, for the page or a locator within it
+const tOf = (within) => within.t || within.page().t;
+
 // shows: waits until the page shows the native run: the transcript's text, standard error's
 // part of it, and the exit status
 async function shows(page, want) {
-  const transcript = page.getByRole('region', { name: 'Transcript', exact: true });
-  const status = page.getByLabel('Exit status', { exact: true });
+  const transcript = page.getByRole('region', { name: page.t('page.transcript'), exact: true });
+  const status = page.getByLabel(page.t('page.status'), { exact: true });
   await page.waitForFunction(([text, code]) => document.getElementById('transcript').textContent === text &&
     document.getElementById('status').textContent === code, [decode(want.shared), String(want.status)]);
   assert.equal(await transcript.textContent(), decode(want.shared));
@@ -197,7 +260,7 @@ function partsOf(text) {
 }
 
 // outputOf: the element that holds the part of the transcript that reader (or main) wrote
-const outputOf = (page, reader) => page.getByRole('region', { name: `Output of ${reader}`, exact: true });
+const outputOf = (within, reader) => within.getByRole('region', { name: tOf(within)('parts.output', { name: reader }), exact: true });
 
 // editorText: the text the editor of a file holds (a locator of its content element), read from
 // CodeMirror's own view of it, which its content element belongs to
@@ -223,9 +286,9 @@ const BEFORE_THE_SCRIPT = [
   { fragment: 'predict=getArrayFromFile', head: true },
 ];
 
-test('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async () => {
+inEachLanguage('before its script has run, the page shows no output, no transcript and no exit status, and its body is busy', async ({ locale }) => {
   for (const { fragment, head } of BEFORE_THE_SCRIPT) {
-    const context = await browser.newContext({ javaScriptEnabled: head });
+    const context = await browser.newContext({ javaScriptEnabled: head, locale });
     const page = await context.newPage();
     await page.goto((head ? paintedUrl : pageUrl) + (fragment ? `#${fragment}` : ''));
     const where = `#${fragment}${head ? ', the head script alone' : ''}`;
@@ -237,13 +300,13 @@ test('before its script has run, the page shows no output, no transcript and no 
   }
 });
 
-// The samples' page in each language, as the address or the browser's languages choose it: its
-// first paint (the painted copy, with its head script alone) must show what the page's script
-// shows once it has run them, and nothing shift as the script takes it over
-const PAINTED = [
-  { fragment: '', locale: 'en-US', lang: 'en' },
-  { fragment: '', locale: 'hu-HU', lang: 'hu' },
-  { fragment: 'lang=hu', locale: 'en-US', lang: 'hu' },
+// The samples' page in a language, as the browser's languages or the address choose it (lang=
+// in a browser that prefers another language): its first paint (the painted copy, with its head
+// script alone) must show what the page's script shows once it has run them, and nothing shift
+// as the script takes it over
+const paintedIn = ({ lang, locale }) => [
+  { fragment: '', locale },
+  { fragment: `lang=${lang}`, locale: LANGUAGES.find((other) => other.lang !== lang).locale },
 ];
 
 // shown: what a page shows: its language, its exit status, its transcript, each section's
@@ -257,8 +320,8 @@ const shown = (page) => page.evaluate(() => ({
   sections: document.getElementById('parts').innerText,
 }));
 
-test('the first paint of the samples is the page\'s own run of them, in each language', async () => {
-  for (const { fragment, locale, lang } of PAINTED) {
+inEachLanguage('the first paint of the samples is the page\'s own run of them, in the language of the browser or the address', async (language) => {
+  for (const { fragment, locale } of paintedIn(language)) {
     const context = await browser.newContext({ locale });
     const painted = await context.newPage();
     await painted.goto(paintedUrl + (fragment ? `#${fragment}` : ''));
@@ -267,19 +330,20 @@ test('the first paint of the samples is the page\'s own run of them, in each lan
     const page = await open(fragment, undefined, [], locale);
     await page.waitForFunction(() => !document.body.hasAttribute('data-busy'));
     const run = await shown(page);
-    assert.equal(first.lang, lang, `#${fragment} in ${locale}`);
+    assert.equal(first.lang, language.lang, `#${fragment} in ${locale}`);
     assert.equal(first.status, '0', `#${fragment} in ${locale}`);
     assert.deepEqual(first, run, `#${fragment} in ${locale}`);
     await page.done();
   }
 });
 
-test('keys typed into the painted page before its script takes over are kept, with the focus and the cursor', async () => {
+once('keys typed into the painted page before its script takes over are kept, with the focus and the cursor', async () => {
   // the painted copy lacks the script; it is put back by playwright, past the page's policy
   const context = await browser.newContext({ bypassCSP: true });
   context.setDefaultTimeout(0);
   const page = await context.newPage();
   await page.goto(paintedUrl);
+  page.t = languageOf(await page.evaluate(() => document.documentElement.lang)).t;
   const editor = page.getByRole('textbox', { name: 'f_str_in.txt', exact: true });
   await editor.click();
   await page.keyboard.press('Control+End');
@@ -295,13 +359,13 @@ test('keys typed into the painted page before its script takes over are kept, wi
   await context.close();
 });
 
-test('the worked example, opened from disk', async () => {
-  const page = await open();
+inEachLanguage('the worked example, opened from disk', async ({ locale }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   await page.done();
 });
 
-test('links: the README\'s examples, a CR LF file, a missing file, bytes 128 to 255', async () => {
+once('links: the README\'s examples, a CR LF file, a missing file, bytes 128 to 255', async () => {
   const cases = readmeFiles().map((f) => ({ [f.name]: f.bytes }));
   assert.ok(cases.length > 0);
   cases.push(
@@ -315,19 +379,19 @@ test('links: the README\'s examples, a CR LF file, a missing file, bytes 128 to 
   }
 });
 
-test('bytes that are not UTF-8 are shown by their values in hex, never as U+FFFD, named by their titles', async () => {
-  const page = await open(linkOf({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }));
+inEachLanguage('bytes that are not UTF-8 are shown by their values in hex, never as U+FFFD, named by their titles', async ({ locale, t }) => {
+  const page = await open(linkOf({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }), undefined, [], locale);
   await shows(page, native({ 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]) }));
   const bad = page.locator('#transcript .bad');
   assert.equal(await bad.count(), 1);
   assert.equal(await bad.textContent(), '\uefe9', 'the character that stands for byte E9 in the editor');
   assert.match(await bad.evaluate((e) => getComputedStyle(e, '::after').content), /E9/);
-  assert.equal(await page.locator('#transcript').getByRole('img', { name: 'byte E9, not UTF-8', exact: true }).count(), 1);
+  assert.equal(await page.locator('#transcript').getByRole('img', { name: t('textmarks.notUtf8', { hex: 'E9' }), exact: true }).count(), 1);
   assert.ok(!(await page.locator('body').textContent()).includes('\uFFFD'), 'no replacement character anywhere');
   await page.done();
 });
 
-test('an edit typed into a file, kept in the address across a reload', async () => {
+once('an edit typed into a file, kept in the address across a reload', async () => {
   const page = await open();
   await shows(page, native());
   await page.evaluate(() => {
@@ -350,24 +414,25 @@ test('an edit typed into a file, kept in the address across a reload', async () 
   await page.done();
 });
 
-test('the missing switch', async () => {
-  const page = await open();
-  await page.getByLabel('f_arrayN_in.txt is missing').check();
+inEachLanguage('the missing switch', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
+  const missing = page.getByLabel(t('editors.missingLabel', { name: 'f_arrayN_in.txt' }));
+  await missing.check();
   await shows(page, native({ 'f_arrayN_in.txt': null }));
-  await page.getByLabel('f_arrayN_in.txt is missing').uncheck();
+  await missing.uncheck();
   await shows(page, native());
   await page.done();
 });
 
-test('the whitespace switch marks by style, the text unchanged', async () => {
+inEachLanguage('the whitespace switch marks by style, the text unchanged', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('a\tb  c\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   const want = native(changes);
   await shows(page, want);
   const blank = page.locator('#transcript .ws.sp').first();
   const lineEnd = page.locator('#transcript .ws.lf').first();
   assert.equal(await blank.evaluate((e) => getComputedStyle(e).backgroundImage), 'none');
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(t('page.whitespace')).check();
   assert.notEqual(await blank.evaluate((e) => getComputedStyle(e).backgroundImage), 'none');
   assert.notEqual(await lineEnd.evaluate((e) => getComputedStyle(e, '::before').content), 'none');
   assert.notEqual(await page.locator('.cm-mark-tab').first().evaluate((e) => getComputedStyle(e).backgroundImage), 'none');
@@ -379,43 +444,49 @@ test('the whitespace switch marks by style, the text unchanged', async () => {
   await page.done();
 });
 
-test('the README\'s examples picked as ready-made cases, and line ends switched to CR LF', async () => {
-  const page = await open();
+inEachLanguage('the README\'s examples picked as ready-made cases, and line ends switched to CR LF', async ({ locale, t, readme }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
-  const picker = page.getByLabel('Ready-made case', { exact: true });
+  // each case is named by its file and words of the language's README (its Markdown left out)
+  const prose = fs.readFileSync(readme, 'utf8').replace(/[*`]/g, '').replace(/\s+/g, ' ');
+  const picker = page.getByLabel(t('page.case'), { exact: true });
   for (const [i, f] of readmeFiles().entries()) {
-    assert.ok((await picker.locator(`option[value="${i}"]`).textContent()).startsWith(`${f.name}: `));
+    const name = await picker.locator(`option[value="${i}"]`).textContent();
+    assert.ok(name.startsWith(`${f.name}: `), name);
+    assert.ok(prose.includes(name.slice(`${f.name}: `.length)), `${name} is not in ${path.basename(readme)}`);
     await picker.selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [f.name]: f.bytes }));
   }
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
   await shows(page, native());
   // the cases of mistakes chose their mistakes; with none, the address holds the files alone
   await chooseNoMistake(page);
   // CR LF reads like LF, so the transcript stays; the link shows that the bytes changed
   const crlf = Buffer.from('x y\r\nz\r\n');
-  await page.getByLabel('Line ends of f_arrays_in.txt', { exact: true }).selectOption('crlf');
+  await page.getByLabel(t('editors.lineEndsLabel', { name: 'f_arrays_in.txt' }), { exact: true }).selectOption('crlf');
   await page.waitForFunction((part) => document.getElementById('link').value === part && location.hash === `#${part}`,
     linkOf({ 'f_arrays_in.txt': crlf }));
   await shows(page, native({ 'f_arrays_in.txt': crlf }));
   await page.done();
 });
 
-test('a pasted link, and one pasted as its part after #', async () => {
-  const page = await open();
+inEachLanguage('a pasted link, and one pasted as its part after #', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
+  const paste = page.getByLabel(t('page.paste'));
+  const openLink = page.getByRole('button', { name: t('page.openLink') });
   const first = { 'f_str_in.txt': Buffer.from('  pasted word'), 'f_array_in.txt': null };
-  await page.getByLabel('Paste a link').fill(`https://example.org/zelvanor/index.html#${linkOf(first)}`);
-  await page.getByRole('button', { name: 'Open the link' }).click();
+  await paste.fill(`https://example.org/zelvanor/index.html#${linkOf(first)}`);
+  await openLink.click();
   await shows(page, native(first));
   const second = { 'f_arraysNM_in.txt': Buffer.from('2 150\n') };
-  await page.getByLabel('Paste a link').fill(linkOf(second));
-  await page.getByRole('button', { name: 'Open the link' }).click();
+  await paste.fill(linkOf(second));
+  await openLink.click();
   await shows(page, native(second));
   await page.done();
 });
 
-test('a file of HTML and script shows as text', async () => {
+once('a file of HTML and script shows as text', async () => {
   const changes = { 'f_array_in.txt': Buffer.from('<b>x</b> <img src=x onerror=alert(1)> <script>alert(2)</script>\n'),
     'f_str_in.txt': Buffer.from('<iframe src="https://example.org/"></iframe>') };
   const page = await open(linkOf(changes));
@@ -425,7 +496,7 @@ test('a file of HTML and script shows as text', async () => {
   await page.done();
 });
 
-test('by keyboard alone: Tab reaches every control and leaves every editor', async () => {
+once('by keyboard alone: Tab reaches every control and leaves every editor', async () => {
   const page = await open();
   await shows(page, native());
   const controls = await page.evaluate(() => {
@@ -450,24 +521,23 @@ test('by keyboard alone: Tab reaches every control and leaves every editor', asy
   await page.done();
 });
 
-test('at a phone\'s width nothing scrolls sideways', async () => {
+inEachLanguage('at a phone\'s width nothing scrolls sideways', async ({ locale }) => {
   const changes = { 'f_str_in.txt': Buffer.from(Array.from({ length: 128 }, (_, i) => 128 + i)),
     'f_arrays_in.txt': Buffer.from(`${'w '.repeat(100)}\n`) };
-  const page = await open(linkOf(changes), { width: 360, height: 740 });
+  const page = await open(linkOf(changes), { width: 360, height: 740 }, [], locale);
   await shows(page, native(changes));
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
   await page.done();
 });
 
-test('one section a reader, in main\'s order: its file, its part of the transcript, the meaning of its messages, its source', async () => {
+inEachLanguage('one section a reader, in main\'s order: its file, its part of the transcript, the meaning of its messages, its source', async ({ locale, t, readme }) => {
   const source = fs.readFileSync(setting('ZELVANOR_SOURCE'), 'utf8');
   const index = JSON.parse(fs.readFileSync(setting('ZELVANOR_INDEX'), 'utf8'));
-  const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
-  const meaning = readme.split('\n').find((line) => line.startsWith('| `Figyelmeztetes! Kevesebb elem van.')).split(' | ')[1];
+  const meaning = fs.readFileSync(readme, 'utf8').split('\n').find((line) => line.startsWith('| `Figyelmeztetes! Kevesebb elem van.')).split(' | ')[1];
   const cases = [{}, { 'f_arrayN_in.txt': Buffer.from(`${meaning.match(/\d+/)[0]}\nred green blue`) }, { 'f_array_in.txt': null },
     { 'f_str_in.txt': Buffer.from([0x61, 0xe9, 0x62]), 'f_arraysNM_in.txt': Buffer.from('2 3\r\na b c\r\nd e f\r\n') }];
   for (const changes of cases) {
-    const page = await open(linkOf(changes));
+    const page = await open(linkOf(changes), undefined, [], locale);
     const want = native(changes);
     await shows(page, want);
     const parts = partsOf(decode(want.shared));
@@ -479,14 +549,14 @@ test('one section a reader, in main\'s order: its file, its part of the transcri
       const section = sectionOf(page, reader);
       assert.equal(await section.getByRole('textbox', { name: NAMES[k], exact: true }).getAttribute('contenteditable'),
         changes[NAMES[k]] === null ? 'false' : 'true', 'a missing file\'s editor takes no keys');
-      assert.equal(await section.getByRole('button', { name: `Load ${NAMES[k]} from disk`, exact: true }).count(), 1);
+      assert.equal(await section.getByRole('button', { name: t('editors.loadLabel', { name: NAMES[k] }), exact: true }).count(), 1);
       const output = outputOf(section, reader);
       assert.equal(await output.textContent(), parts[reader], reader);
       errors.push(...await output.locator('.err').allTextContents());
       const { comment, last } = index.definitions.find((d) => d.name === reader);
       const definition = source.split('\n').slice(comment - 1, last).join('\n');
       assert.ok((await section.locator('.source').first().textContent()).includes(definition), reader);
-      assert.equal(await section.getByRole('button', { name: 'Copy what you need', exact: true }).count(), 1);
+      assert.equal(await section.getByRole('button', { name: t('cards.copy'), exact: true }).count(), 1);
       const meant = (await section.textContent()).includes(meaning);
       assert.equal(meant, reader === 'getArrayFromFileN' && 'f_arrayN_in.txt' in changes, reader);
       assert.ok(!(await output.textContent()).includes(meaning));
@@ -496,18 +566,19 @@ test('one section a reader, in main\'s order: its file, its part of the transcri
   }
 });
 
-// The meaning of the warning of fewer words, for a counted list's file: its numbers those of the
-// message, its noun agreeing with the count
+// The meaning of the warning of fewer words, for a counted list's file, in each language: the
+// README's sentence with the message's numbers put in, its noun agreeing with the count (in
+// Hungarian the noun after a number stays as it is)
 const FEWER_MEANINGS = [
-  ['3\na\n', 'Instead of 3, only 1 value could be read.'],
-  ['5\na b c\n', 'Instead of 5, only 3 values could be read.'],
-  ['1\n', 'Instead of 1, only 0 values could be read.'],
+  ['3\na\n', { en: 'Instead of 3, only 1 value could be read.', hu: 'A megadott 3 helyett csak 1 értéket sikerült beolvasni.' }],
+  ['5\na b c\n', { en: 'Instead of 5, only 3 values could be read.', hu: 'A megadott 5 helyett csak 3 értéket sikerült beolvasni.' }],
+  ['1\n', { en: 'Instead of 1, only 0 values could be read.', hu: 'A megadott 1 helyett csak 0 értéket sikerült beolvasni.' }],
 ];
 
-test('a message\'s meaning with the message\'s numbers, each noun agreeing with its number', async () => {
-  const page = await open();
+inEachLanguage('a message\'s meaning with the message\'s numbers, each noun agreeing with its number', async ({ lang, locale }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
-  for (const [file, meaning] of FEWER_MEANINGS) {
+  for (const [file, { [lang]: meaning }] of FEWER_MEANINGS) {
     const changes = { 'f_arrayN_in.txt': Buffer.from(file) };
     await page.goto(`${pageUrl}#${linkOf(changes)}`);
     await shows(page, native(changes));
@@ -517,20 +588,21 @@ test('a message\'s meaning with the message\'s numbers, each noun agreeing with 
   await page.done();
 });
 
-test('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async () => {
+inEachLanguage('each file and its output on one screen at 1400 and at 360 px; at 360 only an editor scrolls sideways, a long line wraps', async ({ locale }) => {
   const long = { 'f_arrayN_in.txt': Buffer.from(`150 ${'longword '.repeat(40)}\n`) };
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     for (const changes of [{}, long]) {
-      const page = await open(linkOf(changes), viewport);
+      const page = await open(linkOf(changes), viewport, [], locale);
       const want = native(changes);
       await shows(page, want);
       const parts = partsOf(decode(want.shared));
       for (const [k, reader] of READERS.entries()) {
         const section = sectionOf(page, reader);
+        const output = outputOf(section, reader);
         const top = (locator) => locator.evaluate((e) => e.getBoundingClientRect().top + scrollY);
-        const apart = Math.abs(await top(section.getByLabel(NAMES[k], { exact: true })) - await top(outputOf(section, reader)));
+        const apart = Math.abs(await top(section.getByLabel(NAMES[k], { exact: true })) - await top(output));
         assert.ok(apart < viewport.height, `${reader} at ${viewport.width} px: ${apart} px apart`);
-        assert.equal(await outputOf(section, reader).textContent(), parts[reader]);
+        assert.equal(await output.textContent(), parts[reader]);
       }
       if (viewport.width === 360) {
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
@@ -553,19 +625,20 @@ test('each file and its output on one screen at 1400 and at 360 px; at 360 only 
   }
 });
 
-test('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async () => {
-  const page = await open();
+inEachLanguage('the rules where the output is: a CR LF line end reads as LF, an empty line is a row; each with its case', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
   const samples = native();
   await shows(page, samples);
-  const whitespace = page.getByLabel('Show whitespace');
+  const whitespace = page.getByLabel(t('page.whitespace'), { exact: true });
+  const load = (file, rule) => t('rules.load', { label: t(rule, { file }) });
   for (const [k, reader] of READERS.entries()) {
     const section = sectionOf(page, reader);
-    const button = section.getByRole('button', { name: `Load the case: ${NAMES[k]} with CR LF line ends`, exact: true });
+    const button = section.getByRole('button', { name: load(NAMES[k], 'rules.crlfCase'), exact: true });
     const byLines = ['getArrayFromFileN', 'getArraysFromFileNM', 'getArraysFromFile'].includes(reader);
     assert.equal(await button.count(), byLines ? 1 : 0, reader);
     if (!byLines)
       continue;
-    assert.match(await section.textContent(), /A CR LF line end reads like an LF alone/);
+    assert.ok((await section.textContent()).includes(t('rules.crlf')), reader);
     await whitespace.uncheck();
     await button.click();
     const crlf = Buffer.from(SAMPLES[NAMES[k]].toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
@@ -577,11 +650,11 @@ test('the rules where the output is: a CR LF line end reads as LF, an empty line
     assert.ok(await whitespace.isChecked());
     const marks = await section.locator('.cm-mark').filter({ hasText: /^CR$/ }).evaluateAll((all) => all.map((e) => e.title));
     assert.equal(marks.length, crlf.toString('latin1').split('\r\n').length - 1);
-    assert.ok(marks.every((m) => m.includes('CR')), marks.join(' '));
+    assert.ok(marks.every((m) => m === `${t('textmarks.carriageReturn')} (CR, 0D)`), marks.join(' '));
   }
   const section = sectionOf(page, 'getArraysFromFile');
-  assert.match(await section.textContent(), /An empty line is a row without words/);
-  await section.getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click();
+  assert.ok((await section.textContent()).includes(t('rules.emptyLine')));
+  await section.getByRole('button', { name: load('f_arrays_in.txt', 'rules.emptyLineCase'), exact: true }).click();
   const sample = SAMPLES['f_arrays_in.txt'].toString('latin1');
   const empty = Buffer.from(sample.replace('\n', '\n\n'), 'latin1');
   const want = native({ 'f_arrays_in.txt': empty });
@@ -613,22 +686,24 @@ const MAINS = {
 };
 const KINDS = ['word', 'list', 'list', 'grid', 'grid'];
 
-test('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async () => {
+inEachLanguage('Copy what you need: a block that compiles as it stands, built with g++ and run on the sample', async ({ locale, t }) => {
   const gxx = process.env.ZELVANOR_GXX || which('g++');
   const exec = require('node:util').promisify(childProcess.execFile);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-copy-'));
   try {
-    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
     const want = partsOf(decode(native().shared));
     await shows(page, native());
     const runs = [];
     for (const [k, reader] of READERS.entries()) {
       const section = sectionOf(page, reader);
-      await section.getByRole('button', { name: 'Copy what you need', exact: true }).click();
-      await section.getByRole('status').filter({ hasText: 'Copied' }).waitFor();
+      await section.getByRole('button', { name: t('cards.copy'), exact: true }).click();
+      const status = section.getByRole('status').filter({ hasText: /\S/ });
+      await status.waitFor();
       const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(await status.textContent(), t('cards.copied', { count: copied.split('\n').length - 1 }), reader);
       assert.match(copied, /^(#include <\w+>\n)+\n/, reader);
-      assert.ok(!copied.includes('src/main.cpp line'), reader);
+      assert.ok(!copied.includes('src/main.cpp'), reader);
       const program = path.join(dir, reader);
       fs.writeFileSync(`${program}.cpp`,
         `${copied}${PRINTING}\nint main()\n{\n    std::cout << "${reader}: \\n";\n${MAINS[KINDS[k]](reader, NAMES[k])}}\n`);
@@ -644,12 +719,12 @@ test('Copy what you need: a block that compiles as it stands, built with g++ and
   }
 });
 
-test('whitespace marks at a contrast of 4.5:1 at least, in the files, their bytes and the transcript', async () => {
+once('whitespace marks at a contrast of 4.5:1 at least, in the files, their bytes and the transcript', async () => {
   const changes = { 'f_array_in.txt': Buffer.from('a\tb  c\r\n'), 'f_str_in.txt': Buffer.from('a \rb\tc\n'),
     'f_arrayN_in.txt': Buffer.from('5\nred green blue\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(page.t('page.whitespace'), { exact: true }).check();
   const marks = await page.evaluate(() => {
     const rgb = (text) => { const m = /rgba?\(([^)]+)\)/.exec(text); return m && m[1].split(',').map(Number); };
     const light = (c) => c.slice(0, 3).map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
@@ -685,10 +760,10 @@ test('whitespace marks at a contrast of 4.5:1 at least, in the files, their byte
   await page.done();
 });
 
-test('links at the top to each section, and the focus after Load the case on the first section the case changed', async () => {
+once('links at the top to each section, and the focus after Load the case on the first section the case changed', async () => {
   const page = await open();
   await shows(page, native());
-  const nav = page.getByRole('navigation', { name: 'Sections of the page', exact: true });
+  const nav = page.getByRole('navigation', { name: page.t('page.sections'), exact: true });
   const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
   for (const name of ['main', ...READERS]) {
     await nav.getByRole('link', { name, exact: true }).click();
@@ -705,8 +780,8 @@ test('links at the top to each section, and the focus after Load the case on the
   const examples = readmeFiles();
   const load = async (name) => {
     const i = examples.findIndex((f) => f.name === name);
-    await page.getByLabel('Ready-made case', { exact: true }).selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByLabel(page.t('page.case'), { exact: true }).selectOption(String(i));
+    await page.getByRole('button', { name: page.t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [name]: examples[i].bytes }));
   };
   await load('f_arraysNM_in.txt');
@@ -718,13 +793,13 @@ test('links at the top to each section, and the focus after Load the case on the
   await page.done();
 });
 
-test('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async () => {
+inEachLanguage('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an error, with the whitespace view on', async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     for (const changes of [{}, { 'f_arraysNM_in.txt': Buffer.from('2 150\n'), 'f_str_in.txt': Buffer.from('a \rb') }]) {
-      const page = await open(linkOf(changes), viewport);
+      const page = await open(linkOf(changes), viewport, [], locale);
       await shows(page, native(changes));
       for (const whitespace of [false, true]) {
-        await page.getByLabel('Show whitespace').setChecked(whitespace);
+        await page.getByLabel(t('page.whitespace'), { exact: true }).setChecked(whitespace);
         await noViolations(page, `at ${viewport.width} px, whitespace ${whitespace ? 'on' : 'off'}`);
       }
       await page.done();
@@ -738,10 +813,18 @@ test('axe-core finds nothing at 1400 and at 360 px, after a run that ends in an 
 const idle = (page) => page.waitForFunction(() => !document.body.hasAttribute('data-busy') &&
   document.getElementById('status').textContent !== '');
 
-// edited: a new page whose third file has a word typed at its end, shown and kept; the files
-// that edit makes
-async function edited(options = []) {
-  const page = await open('', undefined, options);
+// goTo: the page's address changed to fragment, as a learner would edit it, once the page is idle:
+// while it is busy, its own change of the address (a step view followed at most five times a
+// second) may come before the hashchange and stand in place of fragment
+async function goTo(page, fragment) {
+  await idle(page);
+  await page.evaluate((to) => { location.hash = to; }, fragment);
+}
+
+// edited: a new page (in the language of locale) whose third file has a word typed at its end,
+// shown and kept; the files that edit makes
+async function edited(options = [], locale = 'en-US') {
+  const page = await open('', undefined, options, locale);
   await shows(page, native());
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
@@ -757,43 +840,54 @@ const onScreen = (page) => page.evaluate(() => [...document.querySelectorAll('.e
   .map((host) => host.shadowRoot.querySelector('.cm-content').cmTile.root.view.state.doc.toString())
   .concat(location.hash, document.getElementById('transcript').textContent));
 
-// The links that must change nothing: what each holds, and what the message beside the field says
+// What the page says of a pasted link it can't open, given why, in the language of t: a problem
+// of its files, or nothing in it usable, since each of its names is left out for a reason; and
+// the reasons it gives most: a name that is none of the link's, bytes not in base64url, a name
+// that is none of the readers'
+const refused = (t, problem) => t('links.refused', { where: t('links.pastedSubject'), problem });
+const unusable = (t, ...left) => refused(t, t('links.nothingUsable', { left: left.join('; ') }));
+const unknown = (t, name, entry = 'links.unknown') => t(entry, { name, files: NAMES.join(', '), extras: ANY });
+const notBase64url = (t, part) => refused(t, t('links.notBase64url', { name: 'f_str_in.txt', part }));
+const notReader = (t, value) => t('readlinks.unknownReader', { value, readers: READERS.join(', ') });
+
+// The links that must change nothing: what each holds, and what the message beside the field
+// says, in the language of t
 const BAD_LINKS = [
-  ['', /field is empty/],
-  ['   ', /field is empty/],
-  ['f_str_in.tx=cGVhcg', /“f_str_in\.tx” is not the name of one of the five files/],
-  ['F_str_in.txt=cGVhcg', /not the name of one of the five files/],
-  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', /&amp;/],
-  ['f_str_in.txt=cGVhcg.', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh%0Acg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh cg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg=', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg===', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVh=cg', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhc', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhch', /not its bytes in base64url/],
-  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', /f_str_in\.txt is named twice/],
-  ['f_str_in.txt', /f_str_in\.txt has no “=”/],
-  ['f_str_in.txt=cGVhcg&', /is not the name of one of the five files/],
-  ['https://example.org/index.html', /not the name of one of the five files/],
-  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', /not its bytes in base64url/],
-  ['predict=', /“” is not the name of one of the five readers/],
-  ['predict', /predict has no “=” and a value after it/],
-  ['mistake=eof_loops', /“eof_loops” is not the name of one of the mistakes/],
-  ['mistake=', /“” is not the name of one of the mistakes/],
-  ['f_str_in.txt=cGVhcg&mistake', /mistake has no “=” and a value after it/],
-  ['#', /there is nothing after its #/],
-  ['toString=x', /nothing in it can be used: “toString” is not the name of one of the five files/],
-  ['constructor=x&__proto__=y', /“constructor” is not the name .*; “__proto__” is not the name/],
-  ['read=4', /nothing in it can be used: read=4: it names the read that a step view opens at, and no view= or predict=/],
-  ['view=getArrayFromFil&read=2', /view=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
-  ['f_str_in.txt=cGVhcg&view', /view has no “=” and a value after it/],
+  ['', (t) => t('links.pasteEmpty')],
+  ['   ', (t) => t('links.pasteEmpty')],
+  ['f_str_in.tx=cGVhcg', (t) => unusable(t, unknown(t, 'f_str_in.tx'))],
+  ['F_str_in.txt=cGVhcg', (t) => unusable(t, unknown(t, 'F_str_in.txt'))],
+  ['f_str_in.txt=cGVhcg&amp;f_array_in.txt=-', (t) => refused(t, t('links.amp', { part: 'amp;f_array_in.txt=-' }))],
+  ['f_str_in.txt=cGVhcg.', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg.')],
+  ['f_str_in.txt=cGVh%0Acg', (t) => notBase64url(t, 'f_str_in.txt=cGVh%0Acg')],
+  ['f_str_in.txt=cGVh cg', (t) => notBase64url(t, 'f_str_in.txt=cGVh cg')],
+  ['f_str_in.txt=cGVhcg=', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg=')],
+  ['f_str_in.txt=cGVhcg===', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg===')],
+  ['f_str_in.txt=cGVh=cg', (t) => notBase64url(t, 'f_str_in.txt=cGVh=cg')],
+  ['f_str_in.txt=cGVhc', (t) => notBase64url(t, 'f_str_in.txt=cGVhc')],
+  ['f_str_in.txt=cGVhch', (t) => notBase64url(t, 'f_str_in.txt=cGVhch')],
+  ['f_str_in.txt=cGVhcg&f_str_in.txt=-', (t) => refused(t, t('links.twice', { name: 'f_str_in.txt' }))],
+  ['f_str_in.txt', (t) => refused(t, t('links.noBytes', { name: 'f_str_in.txt' }))],
+  ['f_str_in.txt=cGVhcg&', (t) => refused(t, unknown(t, '', 'links.unknownNoValue'))],
+  ['https://example.org/index.html', (t) => refused(t, unknown(t, 'https://example.org/index.html', 'links.unknownNoValue'))],
+  ['https://example.org/index.html#f_str_in.txt=cGVhcg#', (t) => notBase64url(t, 'f_str_in.txt=cGVhcg#')],
+  ['predict=', (t) => unusable(t, `predict=: ${notReader(t, '')}`)],
+  ['predict', (t) => refused(t, t('links.noValue', { name: 'predict' }))],
+  ['mistake=eof_loops', (t) => unusable(t, `mistake=eof_loops: ${t('mistakes.unknown', { value: 'eof_loops', names: ANY })}`)],
+  ['mistake=', (t) => unusable(t, `mistake=: ${t('mistakes.unknown', { value: '', names: ANY })}`)],
+  ['f_str_in.txt=cGVhcg&mistake', (t) => refused(t, t('links.noValue', { name: 'mistake' }))],
+  ['#', (t) => refused(t, t('links.empty'))],
+  ['toString=x', (t) => unusable(t, unknown(t, 'toString'))],
+  ['constructor=x&__proto__=y', (t) => unusable(t, unknown(t, 'constructor'), unknown(t, '__proto__'))],
+  ['read=4', (t) => unusable(t, `read=4: ${t('readlinks.noView')}`)],
+  ['view=getArrayFromFil&read=2', (t) => unusable(t, `view=getArrayFromFil: ${notReader(t, 'getArrayFromFil')}`, `read=2: ${t('readlinks.noView')}`)],
+  ['f_str_in.txt=cGVhcg&view', (t) => refused(t, t('links.noValue', { name: 'view' }))],
 ];
 
-test('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async () => {
-  const { page } = await edited();
-  const field = page.getByLabel('Paste a link', { exact: true });
-  const button = page.getByRole('button', { name: 'Open the link', exact: true });
+inEachLanguage('a link that does not read whole changes nothing and says why beside the field; Enter opens one', async ({ locale, t }) => {
+  const { page } = await edited([], locale);
+  const field = page.getByLabel(t('page.paste'), { exact: true });
+  const button = page.getByRole('button', { name: t('page.openLink'), exact: true });
   const notice = page.locator('#paste-notice');
   const before = await onScreen(page);
   for (const [k, [link, says]] of BAD_LINKS.entries()) {
@@ -803,39 +897,43 @@ test('a link that does not read whole changes nothing and says why beside the fi
       await button.click();
     else
       await field.press('Enter');
-    assert.match(await notice.textContent(), says, JSON.stringify(link));
+    assert.match(await notice.textContent(), wholly(says(t)), JSON.stringify(link));
     assert.ok(await button.isEnabled());
     assert.deepEqual(await onScreen(page), before, JSON.stringify(link));
   }
   await shows(page, native({ 'f_array_in.txt': Buffer.from('one two\nthree\n four') }));
-  // padded to a multiple of 4, or not padded at all; Enter opens it
-  for (const link of ['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', '#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==']) {
+  // padded to a multiple of 4, or not padded at all; Enter opens it, the second time to the files already on screen
+  const files = new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(['f_str_in.txt', 'f_arrayN_in.txt']);
+  const opened = t('links.openedNamed', { where: t('links.pastedObject'), files, count: 2 });
+  for (const [link, after] of [['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', t('notices.undo')],
+    ['#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==', t('editors.same')]]) {
     await field.fill(link);
     await field.press('Enter');
     await shows(page, native({ 'f_str_in.txt': Buffer.from('pear'), 'f_arrayN_in.txt': Buffer.from('1\nxy') }));
-    assert.match(await notice.textContent(), /^Opened the pasted link/);
+    assert.equal(await notice.textContent(), `${opened} ${after}`, link);
   }
   await page.done();
 });
 
-test('Undo puts back what a link, Reset, a case, a rule\'s case and a file loaded from disk replaced', async () => {
+once('Undo puts back what a link, Reset, a case, a rule\'s case and a file loaded from disk replaced', async () => {
   const { page, changes } = await edited();
+  const { t } = page;
   const kept = await onScreen(page);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-load-'));
   const loaded = path.join(dir, 'mine.txt');
   fs.writeFileSync(loaded, 'from disk\n');
   const actions = [
     ['a pasted link', '#paste-notice', async () => {
-      await page.getByLabel('Paste a link', { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
-      await page.getByRole('button', { name: 'Open the link', exact: true }).click();
+      await page.getByLabel(t('page.paste'), { exact: true }).fill(linkOf({ 'f_str_in.txt': Buffer.from('pear') }));
+      await page.getByRole('button', { name: t('page.openLink'), exact: true }).click();
     }, { 'f_str_in.txt': Buffer.from('pear') }],
-    ['Reset', '#notice', () => page.getByRole('button', { name: 'Reset to the samples', exact: true }).click(), {}],
+    ['Reset', '#notice', () => page.getByRole('button', { name: t('page.reset'), exact: true }).click(), {}],
     ['a case', '#notice', async () => {
-      await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: 'f_str_in.txt missing' });
-      await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+      await page.getByLabel(t('page.case'), { exact: true }).selectOption({ label: t('cases.missing', { file: 'f_str_in.txt' }) });
+      await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     }, { 'f_str_in.txt': null }],
     ['a rule\'s case', '.rule-list .notice', () => sectionOf(page, 'getArraysFromFile')
-      .getByRole('button', { name: 'Load the case: f_arrays_in.txt with an empty line', exact: true }).click(),
+      .getByRole('button', { name: t('rules.load', { label: t('rules.emptyLineCase', { file: 'f_arrays_in.txt' }) }), exact: true }).click(),
     { 'f_arrays_in.txt': Buffer.from(SAMPLES['f_arrays_in.txt'].toString('latin1').replace('\n', '\n\n'), 'latin1') }],
     ['a load', '.file .notice', () => sectionOf(page, 'getArrayFromFile').locator('input[type=file]').setInputFiles(loaded),
       { 'f_array_in.txt': Buffer.from('from disk\n') }],
@@ -844,13 +942,13 @@ test('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
     for (const [what, where, act, replaced] of actions) {
       await act();
       await shows(page, native(replaced));
-      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: 'Undo', exact: true });
-      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 1, what);
+      const undo = page.locator(where).filter({ hasText: /\S/ }).getByRole('button', { name: t('notices.undo'), exact: true });
+      assert.equal(await page.getByRole('button', { name: t('notices.undo'), exact: true }).count(), 1, what);
       await undo.click();
       await shows(page, native(changes));
       await idle(page);
       assert.deepEqual(await onScreen(page), kept, what);
-      assert.equal(await page.getByRole('button', { name: 'Undo', exact: true }).count(), 0, what);
+      assert.equal(await page.getByRole('button', { name: t('notices.undo'), exact: true }).count(), 0, what);
     }
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -858,8 +956,8 @@ test('Undo puts back what a link, Reset, a case, a rule\'s case and a file loade
   await page.done();
 });
 
-test('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async () => {
-  const { page } = await edited(['clipboard-read', 'clipboard-write']);
+inEachLanguage('notices stand beside the control that caused them, are announced, and go when what they speak of changes', async ({ locale, t }) => {
+  const { page } = await edited(['clipboard-read', 'clipboard-write'], locale);
   // how far apart two elements are, up and down, in px
   const apart = (notice, control) => Promise.all([notice, control].map((l) => l.evaluate((e) => {
     const r = e.getBoundingClientRect();
@@ -870,15 +968,15 @@ test('notices stand beside the control that caused them, are announced, and go w
   fs.writeFileSync(path.join(dir, 'mine.txt'), 'x\n');
   const byId = (id) => page.locator(`#${id}`);
   const causes = [
-    [page.getByRole('button', { name: 'Reset to the samples', exact: true }), byId('notice'), (c) => c.click()],
-    [page.getByRole('button', { name: 'Load the case', exact: true }), byId('notice'), (c) => c.click()],
-    [section.getByRole('button', { name: /^Load the case: f_arrays_in.txt with an empty line/ }),
-      section.locator('.rule-list li').filter({ hasText: 'An empty line' }).locator('.notice'), (c) => c.click()],
-    [section.getByRole('button', { name: 'Load f_arrays_in.txt from disk', exact: true }), section.locator('.file .notice'),
+    [page.getByRole('button', { name: t('page.reset'), exact: true }), byId('notice'), (c) => c.click()],
+    [page.getByRole('button', { name: t('page.loadCase'), exact: true }), byId('notice'), (c) => c.click()],
+    [section.getByRole('button', { name: t('rules.load', { label: t('rules.emptyLineCase', { file: 'f_arrays_in.txt' }) }), exact: true }),
+      section.locator('.rule-list li').filter({ hasText: t('rules.emptyLine') }).locator('.notice'), (c) => c.click()],
+    [section.getByRole('button', { name: t('editors.loadLabel', { name: 'f_arrays_in.txt' }), exact: true }), section.locator('.file .notice'),
       () => section.locator('input[type=file]').setInputFiles(path.join(dir, 'mine.txt'))],
-    [page.getByRole('button', { name: 'Copy the link', exact: true }), byId('copy-notice'), (c) => c.click()],
-    [page.getByRole('button', { name: 'Open the link', exact: true }), byId('paste-notice'), async (c) => {
-      await page.getByLabel('Paste a link', { exact: true }).fill('f_str_in.txt=cGVhcg');
+    [page.getByRole('button', { name: t('page.copyLink'), exact: true }), byId('copy-notice'), (c) => c.click()],
+    [page.getByRole('button', { name: t('page.openLink'), exact: true }), byId('paste-notice'), async (c) => {
+      await page.getByLabel(t('page.paste'), { exact: true }).fill('f_str_in.txt=cGVhcg');
       await c.click();
     }],
   ];
@@ -899,14 +997,14 @@ test('notices stand beside the control that caused them, are announced, and go w
       await idle(page);
     }
     // a link that can't be opened speaks of the field, and goes when the field changes
-    await page.getByLabel('Paste a link', { exact: true }).fill('nothing');
-    await page.getByLabel('Paste a link', { exact: true }).press('Enter');
-    assert.match(await byId('paste-notice').textContent(), /nothing changed/);
-    await page.getByLabel('Paste a link', { exact: true }).press('Backspace');
+    await page.getByLabel(t('page.paste'), { exact: true }).fill('nothing');
+    await page.getByLabel(t('page.paste'), { exact: true }).press('Enter');
+    assert.match(await byId('paste-notice').textContent(), wholly(refused(t, unknown(t, 'nothing', 'links.unknownNoValue'))));
+    await page.getByLabel(t('page.paste'), { exact: true }).press('Backspace');
     assert.equal(await byId('paste-notice').textContent(), '');
     // a notice with its Undo, as axe-core sees it
-    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
-    await byId('notice').getByRole('button', { name: 'Undo', exact: true }).waitFor();
+    await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
+    await byId('notice').getByRole('button', { name: t('notices.undo'), exact: true }).waitFor();
     await noViolations(page);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -914,22 +1012,22 @@ test('notices stand beside the control that caused them, are announced, and go w
   await page.done();
 });
 
-test('a page opened from disk copies only the part after #, and says to paste it into the page', async () => {
+inEachLanguage('a page opened from disk copies only the part after #, and says to paste it into the page', async ({ locale, t }) => {
   const changes = { 'f_str_in.txt': Buffer.from('pear apple'), 'f_array_in.txt': null };
-  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write']);
+  const page = await open(linkOf(changes), undefined, ['clipboard-read', 'clipboard-write'], locale);
   await shows(page, native(changes));
   await idle(page);
-  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-  await page.locator('#copy-notice').filter({ hasText: 'clipboard' }).waitFor();
+  await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+  await page.locator('#copy-notice').filter({ hasText: /\S/ }).waitFor();
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), linkOf(changes));
   assert.equal(await page.locator('#link').inputValue(), linkOf(changes));
-  assert.match(await page.locator('#copy-notice').textContent(), /only its part after #.*paste/);
+  assert.equal(await page.locator('#copy-notice').textContent(), `${t('links.copied')} ${t('links.fromDisk')}`);
   assert.ok(!(await page.locator('body').textContent()).includes(folder), 'the folder is nowhere on the page');
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
   await shows(page, native());
   await idle(page);
-  await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-  assert.match(await page.locator('#copy-notice').textContent(), /samples, so there is nothing to put after #/);
+  await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+  assert.equal(await page.locator('#copy-notice').textContent(), t('links.samplesOnly'));
   await page.done();
 });
 
@@ -939,21 +1037,23 @@ function bigText(n, word) {
   return line.repeat(Math.ceil(n / line.length));
 }
 
-test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async () => {
+inEachLanguage('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence says a reload will lose them', async ({ locale, t }) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-big-'));
   try {
     const big = Buffer.from(bigText(2 * 1000 * 1000, 'w'));
     assert.ok(big.length > 2 * 1000 * 1000);
     fs.writeFileSync(path.join(dir, 'big.txt'), big);
-    const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+    const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
     await shows(page, native());
     await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'big.txt'));
     const want = native({ 'f_arrays_in.txt': big });
     // the files are kept by the time their transcript shows, so no wait for anything more
     await shows(page, want);
-    assert.match(await page.locator('#kept').textContent(), /no link to copy.*This browser keeps them for a reload/);
-    await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-    assert.match(await page.locator('#copy-notice').textContent(), /no link to copy/);
+    // the link's length is the page's address and the files' bytes in base64url
+    const tooLong = t('saving.tooLong', { length: ANY, most: 1000 * 1000 });
+    assert.match(await page.locator('#kept').textContent(), wholly(`${tooLong} ${t('saving.kept')}`));
+    await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+    assert.match(await page.locator('#copy-notice').textContent(), wholly(`${tooLong} ${t('saving.kept')}`));
     await page.reload();
     await shows(page, want);
     await idle(page);
@@ -973,7 +1073,7 @@ test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
       await sectionOf(page, reader).locator('input[type=file]').setInputFiles(path.join(dir, 'huge.txt'));
     await shows(page, native({ 'f_arrays_in.txt': typed, 'f_array_in.txt': huge, 'f_arraysNM_in.txt': huge }));
     await idle(page);
-    assert.match(await page.locator('#kept').textContent(), /a reload will lose them: download the files/);
+    assert.match(await page.locator('#kept').textContent(), wholly(`${tooLong} ${t('saving.lost', { megabytes: 10 })}`));
     await page.done();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -985,7 +1085,7 @@ test('a reload keeps a 2 MB file, kept by the browser; past 10 MB a sentence say
 // downloaded: the bytes that a file's Download button saves
 async function downloaded(page, name) {
   const [file] = await Promise.all([page.waitForEvent('download'),
-    page.getByRole('button', { name: `Download ${name}`, exact: true }).click()]);
+    page.getByRole('button', { name: page.t('editors.downloadLabel', { name }), exact: true }).click()]);
   assert.equal(file.suggestedFilename(), name);
   return fs.readFileSync(await file.path());
 }
@@ -994,111 +1094,121 @@ async function downloaded(page, name) {
 const markings = (page, name) => sectionOf(page, READERS[NAMES.indexOf(name)]).locator('.cm-mark')
   .evaluateAll((all) => all.map((e) => [e.textContent, e.title]));
 
-// notUtf8: the mark of a byte that is not UTF-8
-const notUtf8 = (hex) => [hex, `byte ${hex}, not UTF-8`];
+// The title of a mark in the language of t (a function of t): a character by its name in the
+// catalogue (textmarks.KEY) and its code, a Unicode space by its name, a byte that is not UTF-8
+const named = (key, code) => (t) => `${t(`textmarks.${key}`)} (${code})`;
+const space = (key, code) => (t) => t('textmarks.unicodeSpace', { name: t(`textmarks.${key}`), code });
+const notUtf8 = (hex) => (t) => t('textmarks.notUtf8', { hex });
+const CR = ['CR', named('carriageReturn', 'CR, 0D')];
 
 // Files that their editor must hold byte for byte: their bytes, and the marks it draws (label
 // and title), in order; each opened by a link, then downloaded as exactly those bytes
 const KEPT = [
-  [Buffer.from('2 3\r\na b c\r\n'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
-  [Buffer.from('a\rb\r'), [['CR', 'carriage return (CR, 0D)'], ['CR', 'carriage return (CR, 0D)']]],
-  [Buffer.from('a\0b\n'), [['NUL', 'null (NUL, 00)']]],
-  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', 'byte order mark (U+FEFF)'], ['BOM', 'byte order mark (U+FEFF)']]],
-  [Buffer.from('one\u00a0two\n'), [['NBSP', 'no-break space (A0)']]],
-  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', 'thin space (U+2009)'], ['NNBSP', 'narrow no-break space (U+202F)'],
-    ['IDSP', 'ideographic space (U+3000)'], ['NQSP', 'en quad (U+2000)']]],
-  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', 'zero-width space (U+200B)'],
-    ['ZWNJ', 'zero-width non-joiner (U+200C)'], ['ZWJ', 'zero-width joiner (U+200D)'], ['WJ', 'word joiner (U+2060)']]],
-  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', 'control character (SOH, 01)'], ['ESC', 'escape (ESC, 1B)'],
-    ['DEL', 'delete (7F)'], ['VT', 'vertical tab (VT, 0B)'], ['FF', 'form feed (FF, 0C)'], ['U+0085', 'control character U+0085']]],
+  [Buffer.from('2 3\r\na b c\r\n'), [CR, CR]],
+  [Buffer.from('a\rb\r'), [CR, CR]],
+  [Buffer.from('a\0b\n'), [['NUL', named('null', 'NUL, 00')]]],
+  [Buffer.from('\ufeffone\ufefftwo\n'), [['BOM', named('byteOrderMark', 'U+FEFF')], ['BOM', named('byteOrderMark', 'U+FEFF')]]],
+  [Buffer.from('one\u00a0two\n'), [['NBSP', named('noBreakSpace', 'A0')]]],
+  [Buffer.from('a\u2009b\u202fc\u3000d\u2000\n'), [['THSP', space('thinSpace', '2009')], ['NNBSP', space('narrowNoBreakSpace', '202F')],
+    ['IDSP', space('ideographicSpace', '3000')], ['NQSP', space('enQuad', '2000')]]],
+  [Buffer.from('a\u200bb\u200cc\u200dd\u2060e\n'), [['ZWSP', named('zeroWidthSpace', 'U+200B')],
+    ['ZWNJ', named('zeroWidthNonJoiner', 'U+200C')], ['ZWJ', named('zeroWidthJoiner', 'U+200D')], ['WJ', named('wordJoiner', 'U+2060')]]],
+  [Buffer.from('a\x01\x1b\x7f\v\f\u0085b'), [['SOH', named('control', 'SOH, 01')], ['ESC', named('escape', 'ESC, 1B')],
+    ['DEL', named('delete', '7F')], ['VT', named('verticalTab', 'VT, 0B')], ['FF', named('formFeed', 'FF, 0C')],
+    ['U+0085', (t) => `${t('textmarks.control')} U+0085`]]],
   // FF, a lone C3, a cut E2 82, ED A0 80 (a surrogate in UTF-8), then EE BE 80, the character U+EF80 that stands for
   // byte 80 in the editor, as its three bytes
   [Buffer.from([0x61, 0xff, 0xc3, 0x0a, 0xe2, 0x82, 0x20, 0xed, 0xa0, 0x80, 0xee, 0xbe, 0x80, 0xc3, 0xa9]),
-    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map(notUtf8)],
+    ['FF', 'C3', 'E2', '82', 'ED', 'A0', '80', 'EE', 'BE', '80'].map((hex) => [hex, notUtf8(hex)])],
 ];
 
-test('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async () => {
+inEachLanguage('each file\'s editor holds its bytes as they are, each special character marked with its name, and downloads them unchanged', async ({ locale, t }) => {
   for (const [bytes, marks] of KEPT) {
     const changes = { 'f_arrays_in.txt': bytes };
-    const page = await open(linkOf(changes));
+    const page = await open(linkOf(changes), undefined, [], locale);
     await shows(page, native(changes));
-    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks, JSON.stringify(bytes.toString('latin1')));
+    assert.deepEqual(await markings(page, 'f_arrays_in.txt'), marks.map(([label, title]) => [label, title(t)]),
+      JSON.stringify(bytes.toString('latin1')));
     assert.deepEqual(await downloaded(page, 'f_arrays_in.txt'), bytes);
     await page.done();
   }
   // a tab keeps its place and has a mark of its own; the whitespace view marks blanks and line ends
   const changes = { 'f_arrays_in.txt': Buffer.from('a\tb c\r\nd\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const section = sectionOf(page, 'getArraysFromFile');
   assert.deepEqual(await section.locator('.cm-mark-tab').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
-    [['\t', 'tab (TAB, 09)']]);
+    [['\t', named('tab', 'TAB, 09')(t)]]);
   assert.equal(await section.locator('.cm-mark-blank').count(), 0);
-  await page.getByLabel('Show whitespace').check();
+  await page.getByLabel(t('page.whitespace'), { exact: true }).check();
   assert.deepEqual(await section.locator('.cm-mark-blank').evaluateAll((all) => all.map((e) => [e.textContent, e.title])),
-    [[' ', 'blank (20)']]);
-  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [['CR', 'carriage return (CR, 0D)'],
-    ['LF', 'line feed (LF, 0A): the line ends'], ['LF', 'line feed (LF, 0A): the line ends']]);
+    [[' ', named('blank', '20')(t)]]);
+  assert.deepEqual(await markings(page, 'f_arrays_in.txt'), [[CR[0], CR[1](t)],
+    ['LF', t('textmarks.lineFeed')], ['LF', t('textmarks.lineFeed')]]);
   await page.done();
 });
 
-// The ready-made cases of bytes that cannot be seen: the case, its file's bytes, the sentence of
-// the note beside its reader's output, the line of the run that the note quotes, the note's
+// The ready-made cases of bytes that cannot be seen: the case (its entry), its file's bytes,
+// the sentence of the note beside its reader's output (its entry and values), the sentence of
+// the note on what the run made of it, with the line of the run that it quotes, the note's
 // button and the bytes it leaves, and the title of the mark that the step view and the
 // transcript show
 const UNSEEN = [
-  { label: 'f_arrayN_in.txt saved with a byte order mark', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
-    says: /^This file holds a byte order mark \(BOM, the bytes EF BB BF\) at line 1, byte offset 0: .* a count after them is not a number\. In this run, getArrayFromFileN wrote .* on standard error\./,
-    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'Remove the byte order mark',
-    mended: Buffer.from('3\nalma körte szilva\n'), mark: 'byte order mark (U+FEFF)' },
-  { label: 'f_array_in.txt with a no-break space', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
-    says: /^This file holds a no-break space \(the bytes C2 A0\) at line 1, byte offset 11: .* the words on either side of it are read as one\. In this run, getArrayFromFile printed /,
-    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'Turn no-break spaces into spaces',
-    mended: Buffer.from('alma körte szilva\n'), mark: 'no-break space (A0)' },
-  { label: 'f_arrays_in.txt saved as UTF-16', file: 'f_arrays_in.txt',
+  { label: 'unseen.caseBom', file: 'f_arrayN_in.txt', bytes: Buffer.from('\ufeff3\nalma körte szilva\n'),
+    says: ['unseen.bom', { line: 1, offset: 0, count: 1 }], run: 'unseen.wrote',
+    quoted: Buffer.from('Hiba! Nem egesz szam vagy nagyobb, mint 100: \ufeff3'), button: 'unseen.removeBom',
+    mended: Buffer.from('3\nalma körte szilva\n'), mark: named('byteOrderMark', 'U+FEFF') },
+  { label: 'unseen.caseNbsp', file: 'f_array_in.txt', bytes: Buffer.from('alma körte\u00a0szilva\n'),
+    says: ['unseen.nbsp', { line: 1, offset: 11, count: 1 }], run: 'unseen.printed',
+    quoted: Buffer.from('alma; körte\u00a0szilva; '), button: 'unseen.nbspToSpaces',
+    mended: Buffer.from('alma körte szilva\n'), mark: named('noBreakSpace', 'A0') },
+  { label: 'unseen.caseUtf16', file: 'f_arrays_in.txt',
     bytes: Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('alma körte\r\nszilva\r\n', 'utf16le')]),
-    says: /^This file is UTF-16, little-endian .*: a NUL byte after every ASCII letter, 20 NUL bytes in all, the first at line 1, byte offset 3\. .* In this run, getArraysFromFile printed /,
-    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'Convert from UTF-16',
-    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: 'null (NUL, 00)' },
-  { label: 'f_array_in.txt saved as Windows-1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
-    says: /^This file is Windows-1250 .*: its 3 accented letters are single bytes that are not UTF-8, the first at line 1, byte offset 1, .* In this run, getArrayFromFile printed /,
-    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'Convert from Windows-1250',
-    mended: Buffer.from('körte szőlő\nbarack\n'), mark: 'byte F6, not UTF-8' },
+    says: ['unseen.utf16le', { line: 1, offset: 3, count: 20 }], run: 'unseen.printed',
+    quoted: Buffer.from('\xff\xfea\0l\0m\0a\0; \0k\0\xf6\0r\0t\0e\0; \0; ', 'latin1'), button: 'unseen.fromUtf16',
+    mended: Buffer.from('alma körte\r\nszilva\r\n'), mark: named('null', 'NUL, 00') },
+  { label: 'unseen.caseCp1250', file: 'f_array_in.txt', bytes: Buffer.from('k\xf6rte sz\xf5l\xf5\nbarack\n', 'latin1'),
+    says: ['unseen.cp1250', { line: 1, offset: 1, count: 3 }], run: 'unseen.printed',
+    quoted: Buffer.from('k\xf6rte; sz\xf5l\xf5; barack; ', 'latin1'), button: 'unseen.fromCp1250',
+    mended: Buffer.from('körte szőlő\nbarack\n'), mark: notUtf8('F6') },
 ];
-const README_SECTION = 'When the file looks right and the program disagrees';
 
-test('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async () => {
-  assert.ok(fs.readFileSync(setting('ZELVANOR_README'), 'utf8').includes(`\n## ${README_SECTION}\n`), 'the README has the section');
+inEachLanguage('bytes that cannot be seen: each case noted in the terms of its run, marked, mended by its button and undone', async ({ locale, t, readme }) => {
+  const section = t('unseen.readmeTitle');
+  assert.ok(fs.readFileSync(readme, 'utf8').includes(`\n## ${section}\n`), 'the README has the section');
   for (const c of UNSEEN) {
-    const page = await open();
+    const label = t(c.label);
+    const page = await open('', undefined, [], locale);
     await shows(page, native());
     assert.equal(await page.locator('.unseen-note').count(), 0, 'the samples get no note');
-    await page.getByLabel('Ready-made case', { exact: true }).selectOption({ label: c.label });
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByLabel(t('page.case'), { exact: true }).selectOption({ label });
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     await shows(page, native({ [c.file]: c.bytes }));
     const reader = READERS[NAMES.indexOf(c.file)];
     const note = sectionOf(page, reader).locator('.unseen-note');
-    assert.equal(await page.locator('.unseen-note').count(), 1, c.label);
-    assert.match(await note.textContent(), c.says, c.label);
-    assert.ok((await note.textContent()).includes(`The README says more in its section “${README_SECTION}”.`), c.label);
-    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${c.label}: the line the run printed`);
-    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark, exact: true }).count() > 0, `${c.label}: marked in the transcript`);
-    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
-    await stepView(page, reader).getByRole('img', { name: c.mark, exact: true }).first().waitFor({ state: 'attached' });
-    await noViolations(page, `${c.label}, noted, its step view open`);
-    await note.getByRole('button', { name: c.button, exact: true }).click();
+    assert.equal(await page.locator('.unseen-note').count(), 1, label);
+    const [says, values] = c.says;
+    assert.equal(await note.textContent(), [t(says, { ...values, op: '>>' }), t(c.run, { reader, line: decode(c.quoted) }),
+      t('unseen.readme', { title: section }), t(c.button)].join(' '), label);
+    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${label}: the line the run printed`);
+    assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark(t), exact: true }).count() > 0,
+      `${label}: marked in the transcript`);
+    await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
+    await stepView(page, reader).getByRole('img', { name: c.mark(t), exact: true }).first().waitFor({ state: 'attached' });
+    await noViolations(page, `${label}, noted, its step view open`);
+    await note.getByRole('button', { name: t(c.button), exact: true }).click();
     await shows(page, native({ [c.file]: c.mended }));
-    assert.deepEqual(await downloaded(page, c.file), c.mended, `${c.label}: mended`);
-    assert.equal(await page.locator('.unseen-note').count(), 0, `${c.label}: nothing left to note`);
-    await sectionOf(page, reader).getByRole('button', { name: 'Undo', exact: true }).click();
+    assert.deepEqual(await downloaded(page, c.file), c.mended, `${label}: mended`);
+    assert.equal(await page.locator('.unseen-note').count(), 0, `${label}: nothing left to note`);
+    await sectionOf(page, reader).getByRole('button', { name: t('notices.undo'), exact: true }).click();
     await shows(page, native({ [c.file]: c.bytes }));
-    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${c.label}: the bytes back after Undo`);
-    assert.equal(await note.count(), 1, `${c.label}: noted again`);
+    assert.deepEqual(await downloaded(page, c.file), c.bytes, `${label}: the bytes back after Undo`);
+    assert.equal(await note.count(), 1, `${label}: noted again`);
     await page.done();
   }
 });
 
-test('a 2 MB file loaded, kept and downloaded byte for byte', async () => {
+once('a 2 MB file loaded, kept and downloaded byte for byte', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-editor-'));
   try {
     const big = Buffer.concat([Buffer.from('\ufeff'), Buffer.from('word\u00a0word\r\n'.repeat(150 * 1000)), Buffer.from([0xff, 0x0d])]);
@@ -1114,7 +1224,7 @@ test('a 2 MB file loaded, kept and downloaded byte for byte', async () => {
   }
 });
 
-test('typing in a CR LF file: Enter puts in CR LF, a cursor never stands between CR and LF, Backspace takes the whole line end', async () => {
+once('typing in a CR LF file: Enter puts in CR LF, a cursor never stands between CR and LF, Backspace takes the whole line end', async () => {
   const changes = { 'f_arrays_in.txt': Buffer.from('ab\r\ncd\r\n') };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
@@ -1141,7 +1251,7 @@ test('typing in a CR LF file: Enter puts in CR LF, a cursor never stands between
   await page.done();
 });
 
-test('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and brought back by the page\'s Undo', async () => {
+once('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and brought back by the page\'s Undo', async () => {
   const page = await open();
   await shows(page, native());
   const editor = page.getByRole('textbox', { name: 'f_arrays_in.txt', exact: true });
@@ -1164,9 +1274,9 @@ test('a 2 MB paste: taken at once, undone and redone by the editor (Ctrl+Z), and
   await page.keyboard.press('Control+Shift+Z');
   await shows(page, native({ 'f_arrays_in.txt': pasted }));
   await idle(page);
-  await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+  await page.getByRole('button', { name: page.t('page.reset'), exact: true }).click();
   await shows(page, native());
-  await page.locator('#notice').getByRole('button', { name: 'Undo', exact: true }).click();
+  await page.locator('#notice').getByRole('button', { name: page.t('notices.undo'), exact: true }).click();
   await shows(page, native({ 'f_arrays_in.txt': pasted }));
   assert.equal(await editorText(editor), pasted.toString());
   await page.done();
@@ -1194,13 +1304,15 @@ function nodeSteps(changes = {}, program = setting('ZELVANOR_STEPS_NODE')) {
 }
 
 // stepView: the step view of reader
-const stepView = (page, reader) => page.getByRole('region', { name: `The reads of ${reader}`, exact: true });
+const stepView = (within, reader) => within.getByRole('region', { name: tOf(within)('stepview.readsOf', { name: reader }), exact: true });
 
 // standsAt: checks that the view shows read k (from 0) of reads: "read K of N" ("read K" while
 // Predict first holds the number back), the stream's position after it, and each state bit's lamp
 async function standsAt(view, reads, k, what, held = false) {
-  assert.equal(await view.locator('.step-count').textContent(), held ? `read ${k + 1}` : `read ${k + 1} of ${reads.length}`, what);
-  assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(reads[k].to), what);
+  const { t } = view.page();
+  assert.equal(await view.locator('.step-count').textContent(),
+    held ? t('readmodel.countHeld', { k: String(k + 1) }) : t('readmodel.countOf', { k: String(k + 1), n: String(reads.length) }), what);
+  assert.equal(await view.getByLabel(t('stepview.position'), { exact: true }).textContent(), String(reads[k].to), what);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(reads[k][bit]),
       `${what}: ${bit}`);
@@ -1228,14 +1340,22 @@ async function clickText(page, locator, text, at = 0) {
   await page.mouse.click(point.x, point.y);
 }
 
-test('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it', async () => {
+// sentencePattern: a regular expression of the whole entry key of t, each placeholder named in
+// wild standing for the regular expression wild gives it
+function sentencePattern(t, key, wild) {
+  const marked = escaped(t(key, Object.fromEntries(Object.keys(wild).map((name) => [name, `\u0000${name}\u0000`]))));
+  return new RegExp(`^${marked.replace(/\u0000(\w+)\u0000/g, (_, name) => wild[name])}$`);
+}
+
+inEachLanguage('the step view: every read of each reader, by the keyboard and by the buttons, as steps.js records it',
+  async ({ locale, t }) => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const { reads } = nodeSteps(changes);
   for (const reader of READERS) {
     const own = reads.filter((r) => r.reader === reader);
-    await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+    await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
     const view = stepView(page, reader);
     assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), `${reader}: the focus is in the view`);
     for (let k = 0; k < own.length; ++k) {
@@ -1254,34 +1374,35 @@ test('the step view: every read of each reader, by the keyboard and by the butto
   // the buttons and the slider, on the free list: the read that fails at the final line end
   const view = stepView(page, 'getArrayFromFile');
   const own = reads.filter((r) => r.reader === 'getArrayFromFile');
-  const press = (name) => view.getByRole('button', { name, exact: true }).click();
-  await press('First read');
+  const press = (key) => view.getByRole('button', { name: t(key), exact: true }).click();
+  await press('stepview.first');
   await standsAt(view, own, 0, 'First read');
-  await press('Next read');
-  await press('Next read');
+  await press('stepview.next');
+  await press('stepview.next');
   await standsAt(view, own, 2, 'Next read twice');
   assert.equal(await view.locator('.step-bytes .taken').textContent(), 'three');
   assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
-  await press('Last read');
+  await press('stepview.last');
   await standsAt(view, own, 3, 'Last read');
   assert.equal(await view.locator('.step-bytes .taken').count(), 0, 'the failed read takes nothing');
   assert.equal(await view.locator('.step-bytes .skipped').textContent(), '\n');
-  assert.match(await view.locator('.step-says').textContent(), /found no word.*eof and fail are set/);
-  await press('Previous read');
+  assert.match(await view.locator('.step-says').textContent(), new RegExp(`${escaped(t('readmodel.noWord', { target: 'arr[3]' }))}.*` +
+    escaped(t('readmodel.afterFailed', { bits: listOf(t, ['eof', 'fail']), count: 2 }))));
+  await press('stepview.previous');
   await standsAt(view, own, 2, 'Previous read');
-  await view.getByLabel('Read', { exact: true }).fill('2');
+  await view.getByLabel(t('stepview.slider'), { exact: true }).fill('2');
   await standsAt(view, own, 1, 'the slider');
   assert.equal(await view.locator('.step-cell.now').textContent(), 'two');
   // the counted list: its message after its last read
   const counted = stepView(page, 'getArrayFromFileN');
-  assert.match(await counted.locator('.step-messages').textContent(),
-    /^After read 6, its last, the reader wrote on standard error:Figyelmeztetes! Kevesebb elem van\. Megadott 5 helyett csak 3/);
+  assert.ok((await counted.locator('.step-messages').textContent())
+    .startsWith(`${t('readmodel.messagesAfter', { k: '6' })}Figyelmeztetes! Kevesebb elem van. Megadott 5 helyett csak 3`));
   await page.done();
 });
 
-test('the step view: a word of the output and a byte of the file open the read that holds it', async () => {
+inEachLanguage('the step view: a word of the output and a byte of the file open the read that holds it', async ({ locale, t }) => {
   const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\nd e f a b'), 'f_arrays_in.txt': Buffer.from('x y\r\n\r\nz\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const { reads } = nodeSteps(changes);
   const grid = reads.filter((r) => r.reader === 'getArraysFromFileNM');
@@ -1310,30 +1431,31 @@ test('the step view: a word of the output and a byte of the file open the read t
   await standsAt(view, lines, 0, 'the CR of line 1 in the file');
   await view.locator('.step-bytes [data-at="2"]').click();
   await standsAt(view, lines, 2, 'y in the file');
-  assert.match(await view.locator('.step-stream').textContent(), /holds “x y” and stands at byte 3 of its 3 bytes/);
+  assert.equal(await view.locator('.step-stream').textContent(), t('stepview.streamOwn', { name: 'words', in: 'getArraysFromFile',
+    held: `${t('stepview.quoteOpen')}x y${t('stepview.quoteClose')}`, at: '3', bytes: t('words.bytes', { count: 3 }) }));
   // a word never read opens nothing, and a run that ends leaves the readers after it unrun
   const ends = { 'f_str_in.txt': Buffer.from('apple pear'), 'f_arrayN_in.txt': null };
-  const second = await open(linkOf(ends));
+  const second = await open(linkOf(ends), undefined, [], locale);
   await shows(second, native(ends));
-  await sectionOf(second, 'getStringFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(second, 'getStringFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const word = stepView(second, 'getStringFromFile');
   await clickText(second, word.locator('.step-bytes'), 'pear', 1);
   await standsAt(word, nodeSteps(ends).reads, 0, 'a byte never read');
-  await sectionOf(second, 'getArrayFromFileN').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(second, 'getArrayFromFileN').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const missing = stepView(second, 'getArrayFromFileN');
-  assert.equal(await missing.locator('.step-count').textContent(), 'read 0 of 0');
-  assert.equal(await missing.locator('.step-messages').textContent(), 'Before any read, the reader wrote on standard error:Nincs meg a fajl');
-  assert.ok(await sectionOf(second, 'getArrayFromFile').getByRole('button', { name: 'Step through', exact: true }).isDisabled());
+  assert.equal(await missing.locator('.step-count').textContent(), t('readmodel.countNone'));
+  assert.equal(await missing.locator('.step-messages').textContent(), `${t('readmodel.messagesBefore')}Nincs meg a fajl`);
+  assert.ok(await sectionOf(second, 'getArrayFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).isDisabled());
   await second.done();
   await page.done();
 });
 
-test('Download the steps: the lines steps.js writes under node, for the run whose exit status is shown', async () => {
+once('Download the steps: the lines steps.js writes under node, for the run whose exit status is shown', async () => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\r\nred green blue\r\n'), 'f_arraysNM_in.txt': Buffer.from('2 150\n'),
     'f_str_in.txt': Buffer.from([0x20, 0xe9, 0x0b, 0x62]) };
   const page = await open(linkOf(changes));
   await shows(page, native(changes));
-  const button = page.getByRole('button', { name: 'Download the steps', exact: true });
+  const button = page.getByRole('button', { name: page.t('page.downloadSteps'), exact: true });
   const download = async () => {
     const [file] = await Promise.all([page.waitForEvent('download'), button.click()]);
     assert.equal(file.suggestedFilename(), 'steps.jsonl');
@@ -1363,13 +1485,14 @@ test('Download the steps: the lines steps.js writes under node, for the run whos
   await page.done();
 });
 
-test('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+inEachLanguage('the step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360',
+  async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
     const changes = { 'f_arrays_in.txt': Buffer.from('x y\r\n\tz\n') };
-    const page = await open(linkOf(changes), viewport);
+    const page = await open(linkOf(changes), viewport, [], locale);
     await shows(page, native(changes));
     for (const reader of READERS) {
-      await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+      await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
       await page.keyboard.press('End');
     }
     await noViolations(page, `at ${viewport.width} px`);
@@ -1379,15 +1502,15 @@ test('the step view open: axe-core finds nothing at 1400 and at 360 px, and noth
   }
 });
 
-test('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async () => {
+inEachLanguage('the step view of a full-size grid follows the reads: the bytes and the rows around each one', async ({ locale, t }) => {
   const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
   const changes = { 'f_arraysNM_in.txt': Buffer.from(`100 100\n${`${words}\n`.repeat(100)}`) };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFileNM');
-  await sectionOf(page, 'getArraysFromFileNM').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(page, 'getArraysFromFileNM').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArraysFromFileNM');
-  const slider = view.getByLabel('Read', { exact: true });
+  const slider = view.getByLabel(t('stepview.slider'), { exact: true });
   for (const k of [3, 5050, own.length - 1, 150, 4]) {
     await slider.fill(String(k + 1));
     await standsAt(view, own, k, `read ${k + 1}`);
@@ -1403,27 +1526,28 @@ test('the step view of a full-size grid follows the reads: the bytes and the row
   await page.done();
 });
 
-// cutQuote: bytes in quotes as the step view cuts a long quote: its first head and last tail
-// bytes, and between them the count of the bytes left out
-const cutQuote = (bytes, head, tail) =>
-  `“${bytes.subarray(0, head).toString('latin1')}[… ${(bytes.length - head - tail).toLocaleString('en')} bytes left out …]` +
-  `${bytes.subarray(bytes.length - tail).toString('latin1')}”`;
+// cutQuote: bytes in quotes as the step view cuts a long quote in the language of t: its first
+// head and last tail bytes, and between them the count of the bytes left out
+const cutQuote = (bytes, head, tail, t) =>
+  `${t('stepview.quoteOpen')}${bytes.subarray(0, head).toString('latin1')}${t('stepview.leftOut', { count: bytes.length - head - tail })}` +
+  `${bytes.subarray(bytes.length - tail).toString('latin1')}${t('stepview.quoteClose')}`;
 
-test('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends', async () => {
+inEachLanguage('the step view of a file that is one line of 2 MB: each read with only the bytes around it, the long line cut to its ends',
+  async ({ locale, t }) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zelvanor-line-'));
   try {
     const words = Array.from({ length: 100 }, (_, i) => `w${i + 1}`).join(' ');
     const line = Buffer.from(`${words} `.repeat(5200));
     const changes = { 'f_arrays_in.txt': line };
     fs.writeFileSync(path.join(dir, 'line.txt'), line);
-    const page = await open();
+    const page = await open('', undefined, [], locale);
     await shows(page, native());
     await sectionOf(page, 'getArraysFromFile').locator('input[type=file]').setInputFiles(path.join(dir, 'line.txt'));
     await shows(page, native(changes));
     const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArraysFromFile');
-    await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+    await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
     const view = stepView(page, 'getArraysFromFile');
-    const slider = view.getByLabel('Read', { exact: true });
+    const slider = view.getByLabel(t('stepview.slider'), { exact: true });
     // read 1 stores the whole line; reads 2 and 3 take its first two words; the last finds no line
     for (const k of [0, 1, 2, own.length - 1]) {
       await slider.fill(String(k + 1));
@@ -1437,14 +1561,16 @@ test('the step view of a file that is one line of 2 MB: each read with only the 
         `the cursor after read ${k + 1}`);
     }
     await slider.fill('1');
-    assert.ok((await view.locator('.step-says').textContent()).includes(`It stored ${cutQuote(line, 240, 240)} (`),
-      'the line in the read in words');
-    assert.ok(Object.values(await storedSoFar(view)).includes(cutQuote(line, 240, 240)), 'the line in Stored so far');
+    const cut = cutQuote(line, 240, 240, t);
+    assert.ok((await view.locator('.step-says').textContent()).includes(t('readmodel.getlineEnd',
+      { value: cut, bytes: t('words.bytes', { count: line.length }) })), 'the line in the read in words');
+    assert.ok(Object.values(await storedSoFar(view)).includes(cut), 'the line in Stored so far');
     await slider.fill('2');
     assert.equal(await view.locator('.step-bytes .taken').textContent(), 'w1');
     assert.equal(await view.locator('.step-cell.now').textContent(), 'w1');
     assert.equal(await view.locator('.step-stream code').textContent(),
-      `“w1${line.subarray(2, 242).toString('latin1')}[… ${(line.length - 242).toLocaleString('en')} bytes left out …]”`);
+      `${t('stepview.quoteOpen')}w1${line.subarray(2, 242).toString('latin1')}${t('stepview.leftOut', { count: line.length - 242 })}` +
+      t('stepview.quoteClose'));
     await page.done();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -1460,14 +1586,15 @@ const storedSoFar = (view) => view.locator('.step-vars').evaluate((list) =>
 // back is the model's (tests/readmodel_test.js); here, that the view draws it so.
 const NAMED_IN_READS = new Map([[2, ['CR']]]);
 
-test('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read', async () => {
+inEachLanguage('the step view says exactly what each read stored: the CR named, the CR readLine drops, the count lowered after the last read',
+  async ({ locale, t }) => {
   const changes = { 'f_arraysNM_in.txt': Buffer.from('2 3\r\nab cd\r\nef\r\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   const want = native(changes);
   await shows(page, want);
   const reader = 'getArraysFromFileNM';
   const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
-  await sectionOf(page, reader).getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, reader);
   for (let k = 0; k < own.length; ++k) {
     await standsAt(view, own, k, `read ${k + 1}`);
@@ -1478,7 +1605,8 @@ test('the step view says exactly what each read stored: the CR named, the CR rea
     await page.keyboard.press('ArrowRight');
   }
   assert.equal(own.length, 7);
-  assert.match(await view.locator('.step-handed').textContent(), /^After its last read, getArraysFromFileNM hands back N = 1 /);
+  assert.equal(await view.locator('.step-handed').textContent(), t('readmodel.handed', { reader,
+    counts: listOf(t, [t('readmodel.handedLowered', { name: 'N', value: '1', read: '2' }), 'M = 3']), count: 2 }));
   assert.equal((await storedSoFar(view)).N, '1', 'N as handed back');
   assert.match(partsOf(decode(want.shared))[reader], /\n1\n3\nab; cd; ef; \n/, 'the output prints N = 1');
   await page.keyboard.press('Home');
@@ -1493,12 +1621,15 @@ test('the step view says exactly what each read stored: the CR named, the CR rea
 // bytes marked skipped or taken, no value just stored, no string stream, and no lamp but those
 // of the guess
 async function outcomeHidden(view, what, lamps = []) {
+  const { t } = view.page();
+  const asked = ['readmodel.askedOnFile', 'readmodel.askedOnString']
+    .map((key) => sentencePattern(t, key, { line: '\\d+', read: '[^.]*', stream: '\\w+' }).source);
   assert.ok(await view.evaluate((e) => e.classList.contains('outcome-hidden')), what);
   for (const selector of ['.step-bytes .step-cursor', '.step-bytes .skipped', '.step-bytes .taken', '.step-value.now'])
     assert.equal(await view.locator(selector).count(), 0, `${what}: ${selector}`);
   assert.equal(await view.locator('.step-position').textContent(), '', `${what}: the position`);
   assert.equal(await view.locator('.step-stream').textContent(), '', `${what}: the string stream`);
-  assert.match(await view.locator('.step-says').textContent(), /^Line \d+: [^.]*\. What will it do\?$/, `${what}: the read in words`);
+  assert.match(await view.locator('.step-says').textContent(), new RegExp(asked.join('|')), `${what}: the read in words`);
   for (const bit of ['good', 'eof', 'fail', 'bad'])
     assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(lamps.includes(bit)),
       `${what}: ${bit}`);
@@ -1510,29 +1641,32 @@ const lampMarks = (view) => view.locator('.lamp').evaluateAll((all) => all.map((
 
 // predictParts: the parts of a view that Predict first adds
 function predictParts(view) {
+  const { t } = view.page();
   return {
-    field: view.getByLabel('Your guess of the position', { exact: true }),
-    reveal: view.getByRole('button', { name: 'Show the read', exact: true }),
+    field: view.getByLabel(t('predict.guessLabel'), { exact: true }),
+    reveal: view.getByRole('button', { name: t('predict.showRead'), exact: true }),
     ask: view.locator('.predict-ask'),
     score: view.locator('.predict-score'),
     lamp: (bit) => view.getByRole('button', { name: bit, exact: true }),
   };
 }
 
-// HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back
-const HELD = (name, button = 'Show the output') => `${name}: hidden while you predict its reads, until its last read or ${button}.\n`;
+// HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back,
+// in the language of t (by default the first language's, which the tests run once are in); button
+// is the name of the button that shows it, by default Show the output
+const HELD = (name, button, t = LANGUAGES[0].t) => `${t('predict.held', { name, button: button ?? t('predict.showOutput') })}\n`;
 
 // LATER: the lines that stand for the parts after a reader held back, whether or not they ran:
-// each later reader's, then main's closing text
-const LATER = (reader) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
-  `${name}: ${name === 'main' ? 'its closing text' : 'its part'}, hidden too while you predict the reads of ${reader}: whether it ran tells how they end.\n`);
+// each later reader's, then main's closing text, in the language of t (as HELD's)
+const LATER = (reader, t = LANGUAGES[0].t) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
+  `${t(name === 'main' ? 'transcript.laterClosing' : 'transcript.later', { name, reader })}\n`);
 
 // showsHeld: waits until the page shows the native run with reader's part held back by Predict
 // first, and its exit status; no text of that part's standard error is in the transcript
 async function showsHeld(page, want, reader) {
   const text = decode(want.shared);
   const at = text.indexOf(partsOf(text)[reader]);
-  const held = text.slice(0, at) + HELD(reader) + LATER(reader).join('');
+  const held = text.slice(0, at) + HELD(reader, undefined, page.t) + LATER(reader, page.t).join('');
   await page.waitForFunction(([transcript, code]) => document.getElementById('transcript').textContent === transcript &&
     document.getElementById('status').textContent === code, [held, String(want.status)]);
   const err = (await page.locator('#transcript .err').allTextContents()).join('');
@@ -1540,49 +1674,53 @@ async function showsHeld(page, want, reader) {
     assert.ok(!err.includes(line), `${reader}'s message ${line} held back`);
 }
 
-test('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown', async () => {
-  const page = await open('predict=getArrayFromFile');
+inEachLanguage('Predict first: a link with predict=getArrayFromFile opens that section predicting, nothing of its first read shown',
+  async ({ locale, t }) => {
+  const page = await open('predict=getArrayFromFile', undefined, [], locale);
   await showsHeld(page, native(), 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
   await view.waitFor();  // it opens once the run's steps are there
-  assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel('Predict first', { exact: true }).isChecked());
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  assert.ok(await sectionOf(page, 'getArrayFromFile').getByLabel(t('predict.switch'), { exact: true }).isChecked());
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }));
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
   await outcomeHidden(view, 'read 1');
   const { reveal, ask, score } = predictParts(view);
   assert.ok(await reveal.isDisabled());
-  assert.match(await ask.textContent(), /^Before you see it: where will the stream stand after this read\?/);
-  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  assert.equal(await ask.textContent(), t('predict.ask', { length: String(SAMPLES['f_array_in.txt'].length) }));
+  assert.equal(await score.textContent(), t('predict.score', { positions: '0', states: '0', n: '0' }));
   for (const reader of READERS.filter((r) => r !== 'getArrayFromFile')) {
-    assert.equal(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), false, reader);
+    assert.equal(await sectionOf(page, reader).getByLabel(t('predict.switch'), { exact: true }).isChecked(), false, reader);
     assert.equal(await stepView(page, reader).isVisible(), false, reader);
   }
-  assert.match(await page.locator('#paste-notice').textContent(), /getArrayFromFile is in Predict first/);
+  assert.ok((await page.locator('#paste-notice').textContent()).includes(t('predict.linkedFirst', { reader: 'getArrayFromFile' })));
   // the address and the link keep the task
   assert.equal(await page.evaluate(() => location.hash), '#predict=getArrayFromFile');
-  assert.equal(await page.getByLabel('Link', { exact: true }).inputValue(), 'predict=getArrayFromFile');
+  assert.equal(await page.getByLabel(t('page.link'), { exact: true }).inputValue(), 'predict=getArrayFromFile');
   await page.done();
 });
 
-test('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping', async () => {
+inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read marking right and wrong, the score kept while stepping',
+  async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArrayFromFile');
   const section = sectionOf(page, 'getArrayFromFile');
-  await section.getByLabel('Predict first', { exact: true }).check();
+  await section.getByLabel(t('predict.switch'), { exact: true }).check();
   assert.equal(await page.evaluate(() => location.hash), `#${linkOf(changes)}&predict=getArrayFromFile`);
-  await section.getByRole('button', { name: 'Step through', exact: true }).click();
+  await section.getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArrayFromFile');
   const { field, reveal, ask, score, lamp } = predictParts(view);
+  const scored = (positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
+  const verdicts = (position, state) => `${position} ${state}`;
   // read 1, by the keyboard alone: the position typed, good by Space, Show the read by Enter
   await outcomeHidden(view, 'read 1');
   await field.focus();
   await page.keyboard.type('3');
   await page.keyboard.press('ArrowLeft');  // moves in the field, not to another read
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }));
   assert.ok(await reveal.isDisabled(), 'no state guessed yet');
-  assert.match(await ask.textContent(), /^Your guess: the stream stands before byte 3\. Now light the lamps/);
+  assert.equal(await ask.textContent(), t('predict.askState', { where: t('predict.beforeByte', { at: '3' }) }));
   await page.keyboard.press('Tab');  // past Show the read, still off, to the lamps
   await page.keyboard.press('Space');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'good');
@@ -1590,13 +1728,13 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Enter');
   await standsAt(view, own, 0, 'read 1 shown', true);
-  assert.equal(await ask.textContent(), 'Position right: byte 3. State right: good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionRight', { at: '3' }), t('predict.stateRight', { bits: 'good' })));
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
-  assert.equal(await score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
+  assert.equal(await score.textContent(), scored(1, 1, 1));
   assert.ok(await view.evaluate((e) => e === document.activeElement), 'the focus on the view, for → to go on');
   // read 2, by clicks: the e after gr, and eof, both wrong
   await page.keyboard.press('ArrowRight');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 2');
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '2' }));
   await outcomeHidden(view, 'read 2');
   await clickText(page, view.locator('.step-bytes'), 'green', 2);
   assert.equal(await field.inputValue(), '6');
@@ -1605,23 +1743,25 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await outcomeHidden(view, 'read 2, guessed', ['eof']);
   await reveal.click();
   await standsAt(view, own, 1, 'read 2 shown', true);
-  assert.equal(await ask.textContent(), 'Position wrong: you said byte 6; the stream stands at byte 9. State wrong: you said eof; it is good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionWrong', { guess: '6', at: '9' }),
+    t('predict.stateWrong', { guess: 'eof', bits: 'good' })));
   assert.equal(await view.locator('.verdict.wrong').count(), 2);
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.ok(await view.locator('.guess-cursor.wrong').isVisible());
-  assert.equal(await score.textContent(), 'Score: position right 1 of 2, state right 1 of 2');
+  assert.equal(await score.textContent(), scored(1, 1, 2));
   // Last read goes no further than the first read not yet shown: read 3, the end mark and good
-  await view.getByRole('button', { name: 'Last read', exact: true }).click();
-  assert.equal(await view.locator('.step-count').textContent(), 'read 3');
+  await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '3' }));
   await outcomeHidden(view, 'read 3');
   await view.locator('.step-end').click();
   assert.equal(await field.inputValue(), '15');
   await lamp('good').click();
   await reveal.click();
   await standsAt(view, own, 2, 'read 3 shown', true);
-  assert.equal(await ask.textContent(), 'Position wrong: you said byte 15; the stream stands at byte 14. State right: good.');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionWrong', { guess: '15', at: '14' }),
+    t('predict.stateRight', { bits: 'good' })));
   // read 4, the read that fails: 15 typed, eof and fail
-  await view.getByRole('button', { name: 'Last read', exact: true }).click();
+  await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
   await outcomeHidden(view, 'read 4');
   await field.fill('15');
   await lamp('eof').click();
@@ -1631,8 +1771,9 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await outcomeHidden(view, 'read 4, guessed', ['eof', 'fail']);
   await reveal.click();
   await standsAt(view, own, 3, 'read 4 shown, the last: the number of reads with it');
-  assert.equal(await ask.textContent(), 'Position right: byte 15. State right: eof and fail.');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await ask.textContent(), verdicts(t('predict.positionRight', { at: '15' }),
+    t('predict.stateRight', { bits: listOf(t, ['eof', 'fail']) })));
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   await shows(page, native(changes));
   // back: reads 3 and 2 show what was guessed, marked as before
   await page.keyboard.press('ArrowLeft');
@@ -1642,53 +1783,56 @@ test('Predict first: guesses by keyboard and by clicks, Show the read marking ri
   await standsAt(view, own, 1, 'read 2 again');
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.equal(await field.inputValue(), '6');
-  assert.match(await ask.textContent(), /^Position wrong: you said byte 6/);
+  assert.ok((await ask.textContent()).startsWith(t('predict.positionWrong', { guess: '6', at: '9' })));
   await page.keyboard.press('Home');
   await standsAt(view, own, 0, 'read 1 again');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   // off, the view shows every read; on again, the guesses are still there
-  await section.getByLabel('Predict first', { exact: true }).uncheck();
-  await view.getByRole('button', { name: 'Next read', exact: true }).click();
-  await view.getByRole('button', { name: 'Next read', exact: true }).click();
+  await section.getByLabel(t('predict.switch'), { exact: true }).uncheck();
+  await view.getByRole('button', { name: t('stepview.next'), exact: true }).click();
+  await view.getByRole('button', { name: t('stepview.next'), exact: true }).click();
   await standsAt(view, own, 2, 'read 3 with Predict first off');
   assert.equal(await view.evaluate((e) => e.classList.contains('outcome-hidden')), false);
-  await section.getByLabel('Predict first', { exact: true }).check();
+  await section.getByLabel(t('predict.switch'), { exact: true }).check();
   await standsAt(view, own, 2, 'read 3 with Predict first on again');
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
-  assert.equal(await score.textContent(), 'Score: position right 2 of 4, state right 3 of 4');
+  assert.equal(await score.textContent(), scored(2, 3, 4));
   // other files: the score starts again, and the reader's part is held back again
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
   await page.keyboard.type('x');
   await showsHeld(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }), 'getArrayFromFile');
   await page.waitForFunction(() => !document.getElementById('download-steps').disabled);
-  assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1', 'back at the first read, the only one open');
+  assert.equal(await score.textContent(), scored(0, 0, 0));
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }),
+    'back at the first read, the only one open');
   await outcomeHidden(view, 'read 1 of the new file');
   await page.done();
 });
 
-test('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read', async () => {
-  const readme = fs.readFileSync(setting('ZELVANOR_README'), 'utf8');
+inEachLanguage('Predict first: the README\'s three tasks, each link opening its section predicting, at its first read',
+  async ({ locale, t, readme: readmeFile }) => {
+  const readme = fs.readFileSync(readmeFile, 'utf8');
   const tasks = [...readme.matchAll(/`index\.html#([^`]*predict=(\w+)[^`]*)`/g)];
   assert.deepEqual(tasks.map(([, , reader]) => reader), ['getArrayFromFile', 'getArraysFromFileNM', 'getArraysFromFile']);
   for (const [, fragment, reader] of tasks) {
     const changes = Object.fromEntries(fragment.split('&').filter((p) => !p.startsWith('predict='))
       .map((p) => p.split('=')).map(([name, value]) => [name, value === '-' ? null : Buffer.from(value, 'base64url')]));
-    const page = await open(fragment);
+    const page = await open(fragment, undefined, [], locale);
     await showsHeld(page, native(changes), reader);
     const view = stepView(page, reader);
     await view.waitFor();
-    assert.ok(await sectionOf(page, reader).getByLabel('Predict first', { exact: true }).isChecked(), reader);
-    assert.equal(await view.locator('.step-count').textContent(), 'read 1', reader);
+    assert.ok(await sectionOf(page, reader).getByLabel(t('predict.switch'), { exact: true }).isChecked(), reader);
+    assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }), reader);
     await outcomeHidden(view, `${reader}: read 1`);
     await page.done();
   }
 });
 
-test('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong', async () => {
+inEachLanguage('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess asked for and one shown wrong',
+  async ({ locale }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
-    const page = await open('predict=getArraysFromFile', viewport);
+    const page = await open('predict=getArraysFromFile', viewport, [], locale);
     await showsHeld(page, native(), 'getArraysFromFile');
     const view = stepView(page, 'getArraysFromFile');
     await view.waitFor();
@@ -1709,13 +1853,16 @@ test('Predict first: axe-core finds nothing at 1400 and at 360 px, with a guess 
 
 // --- The classic mistakes ---------------------------------------------------------------------
 
+// mistakeFile: a file of a mistake in mistakes/: its source (extension cpp), or its cases and its
+// Hungarian (json)
+const mistakeFile = (name, extension) => path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.${extension}`);
+
 // The mistakes, by the native programs built of them, each with the reader it replaces (the
 // name that starts its file's comment)
 const MISTAKES = fs.readdirSync(setting('ZELVANOR_MISTAKES_NATIVE')).sort().map((name) => ({
   name,
   program: path.join(setting('ZELVANOR_MISTAKES_NATIVE'), name),
-  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`),
-    'utf8'))[1],
+  reader: /^\/\/ (\w+): /.exec(fs.readFileSync(mistakeFile(name, 'cpp'), 'utf8'))[1],
 }));
 const mistakeOf = (name) => MISTAKES.find((m) => m.name === name);
 
@@ -1741,28 +1888,41 @@ async function showsMistake(page, mistake, want, wrong) {
   const box = shownMistake(page);
   await page.waitForFunction((code) => document.querySelector('.mistake:not([hidden]) .mistake-status').textContent === code,
     String(wrong.status));
-  const transcript = box.getByRole('region', { name: 'Transcript with the mistake', exact: true });
+  const transcript = box.getByRole('region', { name: page.t('mistakes.transcriptLabel'), exact: true });
   assert.equal(await transcript.textContent(), decode(wrong.shared), mistake.name);
   assert.equal((await transcript.locator('.err').allTextContents()).join(''), decode(wrong.err), mistake.name);
-  assert.equal(await box.getByRole('status', { name: 'Exit status with the mistake', exact: true }).textContent(), String(wrong.status));
+  assert.equal(await box.getByRole('status', { name: page.t('mistakes.status'), exact: true }).textContent(), String(wrong.status));
   const reader = mistake.reader;
   assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], `${mistake.name}: the reader's own part`);
-  assert.equal(await box.getByRole('region', { name: `Output of ${reader}, beside ${mistake.name}`, exact: true }).textContent(),
-    partsOf(decode(want.shared))[reader]);
-  assert.equal(await box.getByRole('region', { name: `Output of ${reader} with ${mistake.name}`, exact: true }).textContent(),
-    partsOf(decode(wrong.shared))[reader]);
+  assert.equal(await box.getByRole('region', { name: page.t('mistakes.rightOutput', { reader, name: mistake.name }), exact: true })
+    .textContent(), partsOf(decode(want.shared))[reader]);
+  assert.equal(await box.getByRole('region', { name: page.t('mistakes.wrongOutput', { reader, name: mistake.name }), exact: true })
+    .textContent(), partsOf(decode(wrong.shared))[reader]);
 }
 
-test('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async () => {
+// looksOf: what each of a mistake's two cases tells to look for, the case where it shows first,
+// in the language lang (in English in its file of cases, in another under that language's tag)
+function looksOf(name, lang) {
+  const cases = JSON.parse(fs.readFileSync(mistakeFile(name, 'json'), 'utf8'));
+  return lang === 'en' ? [cases.shows.look, cases.doesNotShow.look] : cases[lang].cases.map((c) => c.look);
+}
+
+// A mistake's two ready-made cases: the key of the button that loads each, and whether the
+// mistake shows on it
+const MISTAKE_CASES = [['mistakes.loadShows', true], ['mistakes.loadHides', false]];
+
+inEachLanguage('each classic mistake, chosen by a link, on its case where it shows and its case where it does not, against the native programs', async ({ lang, locale, t }) => {
   assert.ok(MISTAKES.length >= 6);
   for (const mistake of MISTAKES) {
-    const page = await open(`mistake=${mistake.name}`);
+    const page = await open(`mistake=${mistake.name}`, undefined, [], locale);
     await shows(page, native());
-    assert.deepEqual(await page.getByRole('combobox', { name: 'Run beside it', exact: true }).evaluateAll((all) => all.map((s) => s.value))
+    assert.deepEqual(await page.getByRole('combobox', { name: t('mistakes.choice'), exact: true }).evaluateAll((all) => all.map((s) => s.value))
       .then((values) => values.filter((v) => v !== '')), [mistake.name], 'the link chooses the one mistake');
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1, `${mistake.name} in its reader's section`);
-    for (const where of ['shows', 'does not show']) {
-      await shownMistake(page).getByRole('button', { name: `Load the case where ${mistake.name} ${where}`, exact: true }).click();
+    assert.deepEqual(await shownMistake(page).locator('.mistake-look').allTextContents(), looksOf(mistake.name, lang),
+      `${mistake.name}: what each case shows`);
+    for (const [load, showing] of MISTAKE_CASES) {
+      await shownMistake(page).getByRole('button', { name: t(load, { name: mistake.name }), exact: true }).click();
       await idle(page);
       const changes = await linkedFiles(page);
       assert.match(await page.evaluate(() => location.hash), new RegExp(`[#&]mistake=${mistake.name}$`), 'the address keeps the choice');
@@ -1771,45 +1931,46 @@ test('each classic mistake, chosen by a link, on its case where it shows and its
       await shows(page, want);
       await showsMistake(page, mistake, want, wrong);
       const marked = await shownMistake(page).locator('.side-by-side .line.differs').count();
-      if (where === 'shows') {
+      if (showing) {
         assert.notDeepEqual([wrong.shared, wrong.status], [want.shared, want.status], `${mistake.name} shows on its case`);
         assert.ok(marked > 0, `${mistake.name}: the lines that differ are marked`);
       } else {
         assert.deepEqual([wrong.shared, wrong.err, wrong.status], [want.shared, want.err, want.status], `${mistake.name} does not show`);
         assert.equal(marked, 0);
-        assert.match(await shownMistake(page).locator('.mistake-differs').textContent(), /the two parts are the same/);
+        assert.equal(await shownMistake(page).locator('.mistake-differs').textContent(), t('mistakes.same', { name: mistake.name }));
       }
     }
     await page.done();
   }
 });
 
-test('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async () => {
+inEachLanguage('a mistake chosen in its section: the lines that differ marked, in the two parts and in the two sources', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('one two\nthree\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
-  await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).selectOption('eof_loop');
+  await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true }).selectOption('eof_loop');
   const mistake = mistakeOf('eof_loop');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
   assert.equal(await page.evaluate(() => location.hash), '#mistake=eof_loop', 'the files are the samples');
   const box = shownMistake(page);
   const marked = (label) => box.getByRole('region', { name: label, exact: true }).locator('.differs').allTextContents();
-  assert.deepEqual(await marked('Output of getArrayFromFile, beside eof_loop'), ['3\n', 'one; two; three; \n']);
-  assert.deepEqual(await marked('Output of getArrayFromFile with eof_loop'), ['4\n', 'one; two; three; ; \n']);
-  assert.match(await box.locator('.mistake-differs').textContent(), /^Lines 2 and 3 of the two parts differ/);
-  const right = await marked('The source of getArrayFromFile');
-  const wrong = await marked('The source of eof_loop');
+  const output = { reader: 'getArrayFromFile', name: 'eof_loop' };
+  assert.deepEqual(await marked(t('mistakes.rightOutput', output)), ['3\n', 'one; two; three; \n']);
+  assert.deepEqual(await marked(t('mistakes.wrongOutput', output)), ['4\n', 'one; two; three; ; \n']);
+  assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differ', { lines: listOf(t, ['2', '3']), count: 2 }));
+  const right = await marked(t('mistakes.sourceOf', { name: 'getArrayFromFile' }));
+  const wrong = await marked(t('mistakes.sourceOf', { name: 'eof_loop' }));
   assert.ok(right.some((l) => l.trim() === 'while (i < MAXN && in >> arr[i])'), right.join(''));
   assert.ok(wrong.some((l) => l.trim() === 'while (i < MAXN && !in.eof()) {'), wrong.join(''));
   for (const same of ['void getArrayFromFile(std::string filename, int& N, std::string arr[])', '++i;', 'N = i;'])
     assert.ok(!right.concat(wrong).some((l) => l.trim() === same), `${same} is in both`);
   // a second section's mistake takes the place of the first, in the page and in the address, and
   // none takes it out
-  const lines = sectionOf(page, 'getArraysFromFile').getByRole('combobox', { name: 'Run beside it', exact: true });
+  const lines = sectionOf(page, 'getArraysFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true });
   await lines.selectOption('no_clear');
   await idle(page);
   assert.equal(await page.evaluate(() => location.hash), '#mistake=no_clear');
-  assert.equal(await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: 'Run beside it', exact: true }).inputValue(), '');
+  assert.equal(await sectionOf(page, 'getArrayFromFile').getByRole('combobox', { name: t('mistakes.choice'), exact: true }).inputValue(), '');
   assert.equal(await shownMistake(page).count(), 1);
   await lines.selectOption('');
   await idle(page);
@@ -1818,15 +1979,15 @@ test('a mistake chosen in its section: the lines that differ marked, in the two 
   await page.done();
 });
 
-test('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async () => {
+inEachLanguage('a mistake\'s step view: each of its reads as the traced mistake records them under node, and the read where the two part', async ({ locale, t }) => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
-  const page = await open(`${linkOf(changes)}&mistake=no_clear`);
+  const page = await open(`${linkOf(changes)}&mistake=no_clear`, undefined, [], locale);
   const mistake = mistakeOf('no_clear');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
   const right = nodeSteps(changes).reads.filter((r) => r.reader === mistake.reader);
   const wrong = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), 'no_clear.js')).reads
     .filter((r) => r.reader === mistake.reader);
-  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'no_clear');
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
   for (let k = 0; k < wrong.length; ++k) {
@@ -1839,20 +2000,22 @@ test('a mistake\'s step view: each of its reads as the traced mistake records th
   const same = ['read', 'stream', 'from', 'to', 'stored', 'good', 'eof', 'fail', 'bad'];
   const parts = right.findIndex((r, k) => !wrong[k] || same.some((f) => r[f] !== wrong[k][f]));
   assert.equal(parts, 4);
-  assert.match(await shownMistake(page).locator('.mistake-parting').textContent(), /^They part at read 5:/);
-  await shownMistake(page).getByRole('button', { name: 'Step through both from there', exact: true }).click();
+  assert.equal(await shownMistake(page).locator('.mistake-parting').textContent(), `${t('mistakes.parting', { k: '5',
+    reader: t('words.reads', { count: right.length }), mistake: t('words.reads', { count: wrong.length }) })} ${t('mistakes.stepBoth')}`);
+  await shownMistake(page).getByRole('button', { name: t('mistakes.stepBoth'), exact: true }).click();
   await standsAt(stepView(page, mistake.reader), right, parts, 'the reader where they part');
   await standsAt(view, wrong, parts, 'the mistake where they part');
-  assert.match(await view.locator('.step-says').textContent(), /words >> arr\[i\]\[j\].*found no word/);
+  assert.match(await view.locator('.step-says').textContent(),
+    new RegExp(`words >> arr\\[i\\]\\[j\\].*${escaped(t('readmodel.noWord', { target: 'arr[1][0]' }))}`));
   await page.done();
 });
 
-test('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async () => {
+inEachLanguage('a mistake shown, its step view open: axe-core finds nothing at 1400 and at 360 px, and nothing scrolls sideways at 360', async ({ locale, t }) => {
   for (const viewport of [{ width: 1400, height: 1000 }, { width: 360, height: 800 }]) {
-    const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&mistake=count_believed`, viewport);
+    const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&mistake=count_believed`, viewport, [], locale);
     await idle(page);
-    await shownMistake(page).getByRole('region', { name: 'Transcript with the mistake', exact: true }).filter({ hasText: 'ZELVANOR' }).waitFor();
-    await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+    await shownMistake(page).getByRole('region', { name: t('mistakes.transcriptLabel'), exact: true }).filter({ hasText: 'ZELVANOR' }).waitFor();
+    await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
     await page.keyboard.press('End');
     await noViolations(page, `at ${viewport.width} px`);
     if (viewport.width === 360)
@@ -1861,14 +2024,16 @@ test('a mistake shown, its step view open: axe-core finds nothing at 1400 and at
   }
 });
 
-test('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async () => {
-  const linksIn = (text) => [...text.matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
-  const links = linksIn(fs.readFileSync(setting('ZELVANOR_README'), 'utf8'));
-  assert.deepEqual(linksIn(fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_README')), 'handout', 'README.txt'), 'utf8')), links);
+inEachLanguage('the READMEs\' links to the mistakes: the same in both, one a mistake, each opening its mistake where it shows', async ({ locale, readme }) => {
+  const linksIn = (file) => [...fs.readFileSync(file, 'utf8').matchAll(/index\.html#(\S*?mistake=\w+)/g)].map((m) => m[1]);
+  const links = linksIn(readme);
+  assert.deepEqual(links, linksIn(setting('ZELVANOR_README')), 'the links of the README of each language are the same');
+  const handout = path.join(path.dirname(readme), 'handout', path.basename(readme).replace(/\.md$/, '.txt'));
+  assert.deepEqual(linksIn(handout), links, `${path.basename(handout)}: the handout's README in the same language`);
   assert.deepEqual(links.map((link) => /mistake=(\w+)$/.exec(link)[1]).sort(), MISTAKES.map((m) => m.name));
   for (const link of links) {
     const mistake = mistakeOf(/mistake=(\w+)$/.exec(link)[1]);
-    const page = await open(link);
+    const page = await open(link, undefined, [], locale);
     await idle(page);
     const changes = await linkedFiles(page);
     const want = native(changes);
@@ -1890,33 +2055,37 @@ const NO_CLEAR_MARKS = [
   [6, '', ''],     // the getline that finds no line
 ];
 
-test('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async () => {
+inEachLanguage('a mistake\'s step view shows its file\'s bytes, each read\'s taken and skipped bytes marked as the reader\'s view marks them', async ({ locale, t }) => {
   const changes = { 'f_arrays_in.txt': Buffer.from('a\nb\n') };
-  const page = await open(`${linkOf(changes)}&mistake=no_clear`);
+  const page = await open(`${linkOf(changes)}&mistake=no_clear`, undefined, [], locale);
   const mistake = mistakeOf('no_clear');
   await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
-  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'no_clear');
   const marked = (kind) => view.locator(`.step-bytes .${kind}`).allTextContents().then((all) => all.join(''));
   for (const [read, taken, skipped] of NO_CLEAR_MARKS) {
-    await view.getByLabel('Read', { exact: true }).fill(String(read));
-    assert.equal(await view.locator('.step-count').textContent(), `read ${read} of ${NO_CLEAR_MARKS.length}`);
-    assert.equal(await view.getByLabel('The bytes of f_arrays_in.txt, as the reads took them', { exact: true }).textContent(), 'a\nb\n');
+    await view.getByLabel(t('stepview.slider'), { exact: true }).fill(String(read));
+    assert.equal(await view.locator('.step-count').textContent(),
+      t('readmodel.countOf', { k: String(read), n: String(NO_CLEAR_MARKS.length) }));
+    assert.equal(await view.getByLabel(t('stepview.bytesOf', { file: 'f_arrays_in.txt' }), { exact: true }).textContent(), 'a\nb\n');
     assert.equal(await marked('taken'), taken, `read ${read}: taken`);
     assert.equal(await marked('skipped'), skipped, `read ${read}: skipped`);
   }
   await page.done();
 });
 
-// summaryOf: the first sentence of what a mistake's comment says is wrong
-function summaryOf(name) {
-  const text = fs.readFileSync(path.join(path.dirname(setting('ZELVANOR_SOURCE')), '..', 'mistakes', `${name}.cpp`), 'utf8');
-  const about = text.split('\n').filter((line) => line.startsWith('// ')).map((line) => line.slice(3)).join('\n');
+// summaryOf: the first sentence of what a mistake's comment says is wrong; in another language
+// than English (lang), the mistake's own summary in it (under lang in mistakes/NAME.json)
+function summaryOf(name, lang = 'en') {
+  if (lang !== 'en')
+    return JSON.parse(fs.readFileSync(mistakeFile(name, 'json'), 'utf8'))[lang].summary;
+  const about = fs.readFileSync(mistakeFile(name, 'cpp'), 'utf8').split('\n').filter((line) => line.startsWith('// '))
+    .map((line) => line.slice(3)).join('\n');
   return /The mistake: ([^]*?)\.(?: {2}|\n)/.exec(about)[1].replace(/\s+/g, ' ');
 }
 
-test('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async () => {
-  const page = await open();
+inEachLanguage('each mistake named in its section\'s text with what its code does wrong, outside any select, and chosen from there by a key', async ({ lang, locale, t }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   const shownOutsideSelects = (name) => page.evaluate((wanted) => {
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -1927,15 +2096,17 @@ test('each mistake named in its section\'s text with what its code does wrong, o
   }, name);
   for (const mistake of MISTAKES) {
     const said = await shownOutsideSelects(mistake.name);
-    assert.equal(said, `${mistake.name}: ${summaryOf(mistake.name)}. Run ${mistake.name} beside it`, mistake.name);
+    const run = t('mistakes.run', { name: mistake.name });
+    assert.equal(said, `${mistake.name}: ${summaryOf(mistake.name, lang)}. ${run}`, mistake.name);
     assert.ok(await sectionOf(page, mistake.reader).locator('.mistake-list').getByText(mistake.name, { exact: true }).isVisible());
-    await sectionOf(page, mistake.reader).getByRole('button', { name: `Run ${mistake.name} beside it`, exact: true }).focus();
+    await sectionOf(page, mistake.reader).getByRole('button', { name: run, exact: true }).focus();
     await page.keyboard.press('Enter');
     await page.waitForFunction((name) => location.hash.endsWith(`mistake=${name}`), mistake.name);
     assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
       [mistake.name], `${mistake.name}: chosen, and no other`);
     assert.equal(await sectionOf(page, mistake.reader).locator('.mistake:not([hidden])').count(), 1);
-    assert.match(await shownMistake(page).locator('.mistake-about').first().textContent(), new RegExp(`^${mistake.name}: `));
+    assert.ok((await shownMistake(page).locator('.mistake-about p').first().textContent())
+      .startsWith(`${mistake.name}: ${summaryOf(mistake.name, lang)}.`), `${mistake.name}: its explanation`);
   }
   await page.done();
 });
@@ -1947,47 +2118,72 @@ async function chooseNoMistake(page) {
       await select.selectOption('');
 }
 
-// The README's cases in its section on the classic mistakes, in the order of readmeFiles(): the
-// mistake whose paragraph (**`NAME`**) each follows, null for the cases outside that section
-function readmeCaseMistakes() {
+// The cases of a README (README.md unless readme names another), in the order of readmeFiles():
+// the mistake whose paragraph (**`NAME`**) each follows in its section, null for the cases in a
+// section without one (only the section on the classic mistakes has them)
+function readmeCaseMistakes(readme = setting('ZELVANOR_README')) {
   let mistake = null;
-  let inSection = false;
   const found = [];
-  for (const line of fs.readFileSync(setting('ZELVANOR_README'), 'utf8').split('\n')) {
+  for (const line of fs.readFileSync(readme, 'utf8').split('\n')) {
     if (line.startsWith('## '))
-      inSection = line === '## The classic mistakes';
+      mistake = null;
     const named = /^\*\*`(\w+)`\*\*/.exec(line);
     if (named)
       mistake = named[1];
     if (line.trimStart().startsWith('```file '))
-      found.push(inSection ? mistake : null);
+      found.push(mistake);
   }
   return found;
 }
 
-test('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async () => {
-  const page = await open();
+// readmeCaseNames: the name of each case of a README, in the order of readmeFiles(): the
+// paragraph above its block, without its Markdown, up to its first colon or full stop ('' for a
+// case right below another block, which the page names by its catalogue)
+function readmeCaseNames(readme) {
+  const lines = fs.readFileSync(readme, 'utf8').split('\n');
+  const found = [];
+  lines.forEach((line, at) => {
+    if (!line.trimStart().startsWith('```file '))
+      return;
+    let start = at;
+    while (start > 0 && lines[start - 1].trim() === '')
+      --start;
+    const end = start;
+    while (start > 0 && lines[start - 1].trim() !== '' && !lines[start - 1].trimStart().startsWith('```'))
+      --start;
+    found.push(lines.slice(start, end).join(' ').replace(/[*`]/g, '').replace(/\s+/g, ' ').trim().split(/[:.](?:\s|$)/)[0]);
+  });
+  return found;
+}
+
+inEachLanguage('each ready-made case of a mistake is named for what it shows, and loading it chooses that mistake', async ({ locale, t, readme }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
-  const picker = page.getByLabel('Ready-made case', { exact: true });
+  const picker = page.getByLabel(t('page.case'), { exact: true });
   const files = readmeFiles();
-  const mistakes = readmeCaseMistakes();
+  const mistakes = readmeCaseMistakes(readme);
+  const names = readmeCaseNames(readme);
   assert.equal(mistakes.length, files.length);
+  assert.deepEqual(mistakes, readmeCaseMistakes(), 'the README of each language shows the same files of the same mistakes');
   assert.ok(mistakes.filter(Boolean).length >= 4, 'the README shows a file of at least four mistakes');
   for (const [i, name] of mistakes.entries()) {
     if (!name)
       continue;
     const mistake = mistakeOf(name);
-    assert.ok((await picker.locator(`option[value="${i}"]`).textContent()).startsWith(`${files[i].name}: ${name} `), name);
-    await page.getByRole('button', { name: 'Reset to the samples', exact: true }).click();
+    const label = `${files[i].name}: ${names[i]}`;
+    assert.equal(await picker.locator(`option[value="${i}"]`).textContent(), label, name);
+    assert.match(names[i], new RegExp(`(^| )${name} `), `${name}: the case is named for it`);
+    await page.getByRole('button', { name: t('page.reset'), exact: true }).click();
     await chooseNoMistake(page);
     await idle(page);
     await picker.selectOption(String(i));
-    await page.getByRole('button', { name: 'Load the case', exact: true }).click();
+    await page.getByRole('button', { name: t('page.loadCase'), exact: true }).click();
     const changes = { [files[i].name]: files[i].bytes };
     await showsMistake(page, mistake, native(changes), native(changes, mistake.program));
     assert.deepEqual(await page.locator('.mistakes select').evaluateAll((all) => all.map((s) => s.value).filter((v) => v !== '')),
       [name], `${name}: chosen, and no other`);
-    assert.match(await page.locator('#notice').textContent(), new RegExp(`${name} runs beside ${mistake.reader}\\.`));
+    assert.ok((await page.locator('#notice').textContent())
+      .includes(`${t('cases.loaded', { label })} ${t('mistakes.chosen', { name, reader: mistake.reader })}`), name);
   }
   await page.done();
 });
@@ -2017,13 +2213,18 @@ const pageText = (page) => page.evaluate(() => {
 // heldInView: checks that a view in Predict first holds back what its reads do as a whole: the
 // number of reads, in its count and its slider, and what the reader wrote after its last read
 async function heldInView(view, k, what) {
-  assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1}`, what);
-  assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('aria-valuetext'), `read ${k + 1}`, what);
-  assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('max'), String(k + 1), `${what}: the slider ends here`);
+  const { t } = view.page();
+  const slider = view.getByLabel(t('stepview.slider'), { exact: true });
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: String(k + 1) }), what);
+  assert.equal(await slider.getAttribute('aria-valuetext'), t('readmodel.countHeld', { k: String(k + 1) }), what);
+  assert.equal(await slider.getAttribute('max'), String(k + 1), `${what}: the slider ends here`);
   assert.equal(await view.locator('.step-messages').textContent(), '', `${what}: no message`);
 }
 
-test('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async () => {
+// scoreText: what a view's score says, in t's language
+const scoreText = (t, positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
+
+inEachLanguage('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async ({ locale, t }) => {
   const reader = 'getArrayFromFileN';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   const want = native(changes);
@@ -2031,7 +2232,7 @@ test('Predict first holds back, out of the page\'s text, what the reader does un
   const own = nodeSteps(changes).reads.filter((r) => r.reader === reader);
   assert.ok(warning.length > 0 && own.length > 2);
   for (const ending of ['its last read', 'Show the output']) {
-    const page = await open(`${linkOf(changes)}&predict=${reader}`);
+    const page = await open(`${linkOf(changes)}&predict=${reader}`, undefined, [], locale);
     await showsHeld(page, want, reader);
     const view = stepView(page, reader);
     await view.waitFor();
@@ -2039,41 +2240,43 @@ test('Predict first holds back, out of the page\'s text, what the reader does un
     const section = sectionOf(page, reader);
     const { score } = predictParts(view);
     const text = () => pageText(page);
+    const next = view.getByRole('button', { name: t('stepview.next'), exact: true });
     // held: the reader's part, its warning and its meaning, the number of reads, what the reads store
-    assert.equal(await outputOf(page, reader).textContent(), HELD(reader));
+    assert.equal(await outputOf(page, reader).textContent(), HELD(reader, undefined, t));
     assert.equal(await section.locator('.meanings li').count(), 0);
     assert.ok(!(await text()).includes(warning), 'the warning is nowhere on the page');
     await heldInView(view, 0, 'read 1');
     await outcomeHidden(view, 'read 1');
     assert.equal(await view.locator('.step-stored').textContent(), '', 'nothing stored before read 1');
     await predictRead(view, own, 0);
-    await view.getByRole('button', { name: 'Next read', exact: true }).click();
+    await next.click();
     await heldInView(view, 1, 'read 2');
     await outcomeHidden(view, 'read 2');
-    assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')), '“5”',
-      'what read 1 stored, and no place for what the later reads store');
+    assert.equal(await view.locator('.step-stored .step-value').allTextContents().then((all) => all.join(' ')),
+      `${t('stepview.quoteOpen')}5${t('stepview.quoteClose')}`, 'what read 1 stored, and no place for what the later reads store');
     assert.equal(await view.locator('.step-cell').count(), 0, 'no entry of the list yet');
-    assert.ok(!(await text()).includes('its last, the reader wrote'));
+    assert.doesNotMatch(await text(), anywhere(t('readmodel.messagesAfter', { k: ANY })), 'what the reader wrote after its last read');
     if (ending === 'its last read') {
       for (let k = 1; k < own.length; ++k) {
         await heldInView(view, k, `read ${k + 1}`);
         await predictRead(view, own, k);
         if (k < own.length - 1)
-          await view.getByRole('button', { name: 'Next read', exact: true }).click();
+          await next.click();
       }
       await standsAt(view, own, own.length - 1, 'the last read shown');
-      assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
+      assert.equal(await score.textContent(), scoreText(t, own.length, own.length, own.length));
     } else {
-      await section.getByRole('button', { name: 'Show the output', exact: true }).click();
-      assert.ok(await section.getByRole('button', { name: 'Show the output', exact: true }).isDisabled());
+      const show = section.getByRole('button', { name: t('predict.showOutput'), exact: true });
+      await show.click();
+      assert.ok(await show.isDisabled());
       // the reads can still be predicted and scored, all of them now
-      assert.equal(await view.locator('.step-count').textContent(), `read 2 of ${own.length}`);
+      assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countOf', { k: '2', n: String(own.length) }));
       await outcomeHidden(view, 'read 2 after Show the output');
       await predictRead(view, own, 1);
       await standsAt(view, own, 1, 'read 2 shown after Show the output');
-      assert.equal(await score.textContent(), 'Score: position right 2 of 2, state right 2 of 2');
-      await view.getByRole('button', { name: 'Last read', exact: true }).click();
-      assert.equal(await view.locator('.step-count').textContent(), `read ${own.length} of ${own.length}`);
+      assert.equal(await score.textContent(), scoreText(t, 2, 2, 2));
+      await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
+      assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countOf', { k: String(own.length), n: String(own.length) }));
       await outcomeHidden(view, 'the last read after Show the output');
     }
     // shown: the transcript as the native program wrote it, the reader's part, its meaning and
@@ -2081,44 +2284,49 @@ test('Predict first holds back, out of the page\'s text, what the reader does un
     await shows(page, want);
     assert.equal(await outputOf(page, reader).textContent(), partsOf(decode(want.shared))[reader], ending);
     assert.equal(await section.locator('.meanings li').count(), 1, ending);
-    assert.match(await view.locator('.step-messages').textContent(), new RegExp(`^After read ${own.length}, its last, the reader wrote`));
-    assert.ok((await view.locator('.step-messages').textContent()).includes(warning), ending);
-    assert.equal(await view.getByLabel('Read', { exact: true }).getAttribute('max'), String(own.length), ending);
+    const messages = await view.locator('.step-messages').textContent();
+    assert.match(messages, new RegExp(`^${escaped(t('readmodel.messagesAfter', { k: String(own.length) }))}`), ending);
+    assert.ok(messages.includes(warning), ending);
+    assert.equal(await view.getByLabel(t('stepview.slider'), { exact: true }).getAttribute('max'), String(own.length), ending);
     await page.done();
   }
 });
 
-test('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async () => {
+inEachLanguage('Predict first with a mistake: its reads predicted and scored apart, its run, the differences and its explanation held back', async ({ lang, locale, t }) => {
   const reader = 'getArrayFromFileN';
+  const name = 'count_believed';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   const want = native(changes);
-  const wrong = native(changes, mistakeOf('count_believed').program);
-  const theirs = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), 'count_believed.js')).reads
+  const wrong = native(changes, mistakeOf(name).program);
+  const theirs = nodeSteps(changes, path.join(setting('ZELVANOR_MISTAKES_STEPS_NODE'), `${name}.js`)).reads
     .filter((r) => r.reader === reader);
-  const page = await open(`${linkOf(changes)}&predict=${reader}&mistake=count_believed`);
+  const page = await open(`${linkOf(changes)}&predict=${reader}&mistake=${name}`, undefined, [], locale);
   await showsHeld(page, want, reader);
   const view = stepView(page, reader);
-  const mistakeView = stepView(page, 'count_believed');
+  const mistakeView = stepView(page, name);
   await view.waitFor();
   await mistakeView.waitFor();
   await idle(page);
   assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus in the reader\'s view');
   const box = shownMistake(page);
-  const region = (name) => box.getByRole('region', { name, exact: true });
-  const status = box.getByRole('status', { name: 'Exit status with the mistake', exact: true });
-  const heldAbout = 'count_believed: what it does wrong stays hidden while you predict.';
+  const region = (label) => box.getByRole('region', { name: label, exact: true });
+  const status = box.getByRole('status', { name: t('mistakes.status'), exact: true });
+  const showTheirs = t('predict.showOutputOf', { name });
+  // what its comment says is wrong, in the page's words and in the English of its sources
+  const summaries = [...new Set([summaryOf(name, lang), summaryOf(name)])];
   // held: both parts, the mistake's transcript and status, what differs, what it does wrong
   const heldBoth = async (what) => {
-    assert.equal(await region('Transcript with the mistake').textContent(), HELD('count_believed', 'Show the output of count_believed'), what);
-    assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), HELD('count_believed', 'Show the output of count_believed'), what);
+    assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), HELD(name, showTheirs, t), what);
+    assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), HELD(name, showTheirs, t), what);
     assert.equal(await status.textContent(), '', what);
-    assert.match(await box.locator('.mistake-differs').textContent(), /stays hidden while you predict/, what);
+    assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differsHeld', { reader, name }), what);
     assert.equal(await box.locator('.mistake-parting').textContent(), '', what);
-    assert.equal(await box.locator('.mistake-about').textContent(), heldAbout, what);
+    assert.equal(await box.locator('.mistake-about').textContent(), t('mistakes.aboutHeld', { name }), what);
     assert.deepEqual(await box.locator('.mistake-look').allTextContents(), ['', ''], what);
-    assert.doesNotMatch(await box.textContent(), /believes the count/, `${what}: its comment's explanation, in its sources too`);
+    for (const said of summaries)
+      assert.doesNotMatch(await box.textContent(), new RegExp(escaped(said)), `${what}: its comment's explanation, in its sources too`);
   };
-  assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), HELD(reader));
+  assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), HELD(reader, undefined, t));
   await heldBoth('at first');
   await noViolations(page, 'a mistake held back while predicting');
   await heldInView(mistakeView, 0, 'the mistake\'s read 1');
@@ -2126,41 +2334,42 @@ test('Predict first with a mistake: its reads predicted and scored apart, its ru
   // the mistake's reads scored apart from the reader's
   await predictRead(mistakeView, theirs, 0);
   await standsAt(mistakeView, theirs, 0, 'the mistake\'s read 1 shown', true);
-  assert.equal(await predictParts(mistakeView).score.textContent(), 'Score: position right 1 of 1, state right 1 of 1');
-  assert.equal(await predictParts(view).score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+  assert.equal(await predictParts(mistakeView).score.textContent(), scoreText(t, 1, 1, 1));
+  assert.equal(await predictParts(view).score.textContent(), scoreText(t, 0, 0, 0));
   await outcomeHidden(view, 'the reader\'s read 1');
   // the reader's output shown: the mistake's still held back
-  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
-  assert.equal(await region(`Output of ${reader}, beside count_believed`).textContent(), partsOf(decode(want.shared))[reader]);
+  await sectionOf(page, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
+  assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), partsOf(decode(want.shared))[reader]);
   await shows(page, want);
   await heldBoth('the reader\'s output shown');
   // the mistake's output shown: everything
-  await box.getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
-  assert.equal(await region('Transcript with the mistake').textContent(), decode(wrong.shared));
-  assert.equal(await region(`Output of ${reader} with count_believed`).textContent(), partsOf(decode(wrong.shared))[reader]);
+  await box.getByRole('button', { name: showTheirs, exact: true }).click();
+  assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), decode(wrong.shared));
+  assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), partsOf(decode(wrong.shared))[reader]);
   assert.equal(await status.textContent(), String(wrong.status));
-  assert.match(await box.locator('.mistake-differs').textContent(), /^Lines? .* differ, marked with a bar\.$/);
+  const differs = await box.locator('.mistake-differs').textContent();
+  assert.ok([1, 2].some((count) => wholly(t('mistakes.differ', { lines: ANY, count })).test(differs)), `${differs}: one line or more`);
   assert.ok(await box.locator('.side-by-side .line.differs').count() > 0);
-  assert.match(await box.locator('.mistake-about').textContent(), /^count_believed: the loop believes the count/);
-  assert.match(await box.locator('.mistake-sources').textContent(), /\/\/ The mistake: the loop believes the count/);
-  assert.match(await mistakeView.locator('.step-source').textContent(), /\/\/ The mistake: the loop believes the count/);
-  assert.ok((await box.locator('.mistake-look').allTextContents()).every((t) => t.length > 0));
+  assert.match(await box.locator('.mistake-about').textContent(), new RegExp(`^${escaped(`${name}: ${summaryOf(name, lang)}`)}`));
+  assert.match(await box.locator('.mistake-sources').textContent(), new RegExp(escaped(`// The mistake: ${summaryOf(name)}`)));
+  assert.match(await mistakeView.locator('.step-source').textContent(), new RegExp(escaped(`// The mistake: ${summaryOf(name)}`)));
+  assert.ok((await box.locator('.mistake-look').allTextContents()).every((text) => text.length > 0));
   await page.done();
 });
 
-test('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async () => {
+inEachLanguage('Predict first by the keyboard alone: a whole prediction typed into the field, Enter showing each read and going on', async ({ locale, t }) => {
   const changes = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
-  const page = await open(linkOf(changes));
+  const page = await open(linkOf(changes), undefined, [], locale);
   await shows(page, native(changes));
   const own = nodeSteps(changes).reads.filter((r) => r.reader === 'getArrayFromFile');
   const section = sectionOf(page, 'getArrayFromFile');
-  await section.getByRole('button', { name: 'Step through', exact: true }).click();
+  await section.getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArrayFromFile');
   const { field, reveal, ask, score } = predictParts(view);
   const lamps = view.locator('.lamp');
   assert.deepEqual(await lamps.evaluateAll((all) => all.map((e) => e.getAttribute('tabindex'))), ['-1', '-1', '-1', '-1'],
     'outside Predict first the lamps take no Tab stop');
-  await section.getByLabel('Predict first', { exact: true }).check();
+  await section.getByLabel(t('predict.switch'), { exact: true }).check();
   assert.deepEqual(await lamps.evaluateAll((all) => all.map((e) => e.getAttribute('tabindex'))), [null, null, null, null]);
   const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
   const fieldId = await field.getAttribute('id');
@@ -2173,12 +2382,12 @@ test('Predict first by the keyboard alone: a whole prediction typed into the fie
   await field.focus();
   for (const [k, read] of own.entries()) {
     const what = `read ${k + 1}`;
-    assert.equal(await view.locator('.step-count').textContent(), `read ${k + 1}`, what);
+    assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: String(k + 1) }), what);
     assert.equal(await field.inputValue(), '', `${what}: the field empty`);
     await outcomeHidden(view, what);
     await page.keyboard.type(String(read.to));
     await page.keyboard.press('Enter');  // no lamp lit: it asks for them
-    assert.match(await ask.textContent(), /^Not yet: light the lamps/, what);
+    assert.equal(await ask.textContent(), t('predict.notYetState'), what);
     await outcomeHidden(view, `${what}, Enter with no lamp`);
     await page.keyboard.press('Tab');
     assert.equal(await focused(), 'good', what);
@@ -2203,28 +2412,31 @@ test('Predict first by the keyboard alone: a whole prediction typed into the fie
     await page.keyboard.press('Enter');
     await standsAt(view, own, k, `${what} shown`, k < own.length - 1);
     assert.equal(await focused(), fieldId, `${what}: the focus stays in the field`);
-    assert.match(await ask.textContent(), /^Position right: .* State right: /, what);
+    const verdicts = `${t('predict.positionRight', { at: String(read.to) })} ${t('predict.stateRight', { bits: ANY })}`;
+    assert.match(await ask.textContent(), wholly(verdicts), what);
     await page.keyboard.press('Enter');  // the next read
   }
-  assert.equal(await score.textContent(), `Score: position right ${own.length} of ${own.length}, state right ${own.length} of ${own.length}`);
+  assert.equal(await score.textContent(), scoreText(t, own.length, own.length, own.length));
   assert.equal(await focused(), fieldId);
   await shows(page, native(changes));
   await page.done();
 });
 
-test('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async () => {
+inEachLanguage('Predict first holds back a chosen mistake\'s summary in its section\'s list with its explanation, and shows both with its output', async ({ lang, locale, t }) => {
   const reader = 'getArrayFromFileN';
-  const page = await open(`${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=${reader}&mistake=count_believed`);
+  const name = 'count_believed';
+  const link = `${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=${reader}&mistake=${name}`;
+  const page = await open(link, undefined, [], locale);
   await idle(page);
-  const item = sectionOf(page, reader).locator('.mistake-list li').filter({ hasText: 'count_believed' });
-  assert.equal(await item.textContent(), 'count_believed: what it does wrong stays hidden while you predict. Run count_believed beside it');
-  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
-  await shownMistake(page).getByRole('button', { name: 'Show the output of count_believed', exact: true }).click();
-  assert.equal(await item.textContent(), `count_believed: ${summaryOf('count_believed')}. Run count_believed beside it`);
+  const item = sectionOf(page, reader).locator('.mistake-list li').filter({ hasText: name });
+  assert.equal(await item.textContent(), `${name}: ${t('mistakes.summaryHeld')}. ${t('mistakes.run', { name })}`);
+  await sectionOf(page, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('predict.showOutputOf', { name }), exact: true }).click();
+  assert.equal(await item.textContent(), `${name}: ${summaryOf(name, lang)}. ${t('mistakes.run', { name })}`);
   await page.done();
 });
 
-test('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async () => {
+inEachLanguage('Predict first holds back what comes after the reader too, so that nothing tells whether the run ended in it', async ({ locale, t }) => {
   const reader = 'getArrayFromFileN';
   const later = READERS.slice(READERS.indexOf(reader) + 1);
   // a bad count: the reader ends the run
@@ -2232,36 +2444,36 @@ test('Predict first holds back what comes after the reader too, so that nothing 
   const ended = native(ends);
   const message = decode(ended.err).trim();
   assert.ok(message.startsWith('Hiba!') && ended.status === 1);
-  const page = await open(`${linkOf(ends)}&predict=${reader}`);
+  const page = await open(`${linkOf(ends)}&predict=${reader}`, undefined, [], locale);
   await showsHeld(page, ended, reader);
   await stepView(page, reader).waitFor();
   await idle(page);
   const text = () => pageText(page);
   const page1 = await text();
-  for (const said of [message, 'ended in', 'The closing text is not printed', 'The run ends here', 'Not run'])
-    assert.ok(!page1.includes(said), `${said}: nowhere on the page while predicting`);
-  const lines = LATER(reader);
+  assert.ok(!page1.includes(message), `${message}: nowhere on the page while predicting`);
+  for (const key of ['transcript.noClosing', 'transcript.ends', 'transcript.notRun'])
+    assert.doesNotMatch(page1, anywhere(t(key, { name: ANY, status: ANY })), `${key}: nowhere on the page while predicting`);
+  const lines = LATER(reader, t);
   for (const [k, name] of later.entries())
     assert.equal(await outputOf(page, name).textContent(), lines[k], name);
   assert.ok((await outputOf(page, 'main').textContent()).endsWith(lines[lines.length - 1]), 'main: its closing text held');
-  await sectionOf(page, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  await sectionOf(page, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
   await shows(page, ended);
   const page2 = await text();
-  for (const said of [message, `The closing text is not printed: the run ended in ${reader}.`,
-    `Not run: the run ended in ${reader}, before main called this reader.`])
+  for (const said of [message, t('transcript.noClosing', { name: reader }), t('transcript.notRun', { name: reader })])
     assert.ok(page2.includes(said), `${said}: on the page once the output is shown`);
   await page.done();
 
   // the samples: the reader does not end the run, and the readers after it stand as the same lines
   const want = native();
-  const second = await open(`predict=${reader}`);
+  const second = await open(`predict=${reader}`, undefined, [], locale);
   await showsHeld(second, want, reader);
   await stepView(second, reader).waitFor();
   await idle(second);
   for (const [k, name] of later.entries())
     assert.equal(await outputOf(second, name).textContent(), lines[k], name);
   assert.ok((await outputOf(second, 'main').textContent()).endsWith(lines[lines.length - 1]), 'main: its closing text held');
-  await sectionOf(second, reader).getByRole('button', { name: 'Show the output', exact: true }).click();
+  await sectionOf(second, reader).getByRole('button', { name: t('predict.showOutput'), exact: true }).click();
   await shows(second, want);
   const found = partsOf(decode(want.shared));
   for (const name of later)
@@ -2272,44 +2484,53 @@ test('Predict first holds back what comes after the reader too, so that nothing 
 // --- Links to a read, and links that open what they can -------------------------------------------
 
 // Links that open their files and leave out what the page can't use: what each holds, the files it
-// opens, and what its notice says of what it left out
+// opens, and what its notice says it left out, in the language of t
 const LEFT_OUT_LINKS = [
-  ['toString=x&f_str_in.txt=cGVhcg', { 'f_str_in.txt': 'pear' }, /^[^;]*“toString” is not the name of one of the five files/],
-  ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, /“hasOwnProperty” is not the name/],
-  ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, /“constructor” is not the name .*; “valueOf” is not/],
-  ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, /“__proto__” is not the name/],
-  ['f_str_in.txt=cGVhcg&task=3&theme=dark', { 'f_str_in.txt': 'pear' }, /“task” is not the name .*; “theme” is not the name/],
-  ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' },
-    /predict=getArrayFromFil: “getArrayFromFil” is not the name of one of the five readers/],
-  ['f_str_in.txt=cGVhcg&mistake=constructor', { 'f_str_in.txt': 'pear' }, /mistake=constructor: “constructor” is not the name of one of the mistakes/],
-  ['f_str_in.txt=YQ&view=toString', { 'f_str_in.txt': 'a' }, /view=toString: “toString” is not the name of one of the five readers/],
-  ['f_str_in.txt=cGVhcg&read=4', { 'f_str_in.txt': 'pear' }, /read=4: it names the read that a step view opens at, and no view= or predict=/],
-  ['f_str_in.txt=YQ&view=getStringFromFile&read=0', { 'f_str_in.txt': 'a' }, /read=0: “0” is not a whole number of 1 or more/],
-  ['f_str_in.txt=cGVhcg&view=getStringFromFile&read=2.5', { 'f_str_in.txt': 'pear' }, /read=2\.5: “2\.5” is not a whole number/],
-  ['f_str_in.txt=YQ&view=getStringFromFile&read=-1', { 'f_str_in.txt': 'a' }, /read=-1: “-1” is not a whole number/],
-  ['view=getStringFromFile&view=getArrayFromFile', {}, /view=getArrayFromFile: view is named twice, and the first, view=getStringFromFile, counts/],
-  ['mistake=eof_loop&mistake=no_clear', {}, /mistake=no_clear: mistake is named twice, and the first, mistake=eof_loop, counts/],
+  ['toString=x&f_str_in.txt=cGVhcg', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'toString')]],
+  ['f_str_in.txt=cGVhcg&hasOwnProperty=1', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'hasOwnProperty')]],
+  ['constructor=x&valueOf=&f_array_in.txt=-', { 'f_array_in.txt': null }, (t) => [unknown(t, 'constructor'), unknown(t, 'valueOf')]],
+  ['__proto__=1&f_str_in.txt=YQ', { 'f_str_in.txt': 'a' }, (t) => [unknown(t, '__proto__')]],
+  ['f_str_in.txt=cGVhcg&task=3&theme=dark', { 'f_str_in.txt': 'pear' }, (t) => [unknown(t, 'task'), unknown(t, 'theme')]],
+  ['f_str_in.txt=YQ&predict=getArrayFromFil', { 'f_str_in.txt': 'a' }, (t) => [`predict=getArrayFromFil: ${notReader(t, 'getArrayFromFil')}`]],
+  ['f_str_in.txt=cGVhcg&mistake=constructor', { 'f_str_in.txt': 'pear' },
+    (t) => [`mistake=constructor: ${t('mistakes.unknown', { value: 'constructor', names: ANY })}`]],
+  ['f_str_in.txt=YQ&view=toString', { 'f_str_in.txt': 'a' }, (t) => [`view=toString: ${notReader(t, 'toString')}`]],
+  ['f_str_in.txt=cGVhcg&read=4', { 'f_str_in.txt': 'pear' }, (t) => [`read=4: ${t('readlinks.noView')}`]],
+  ['f_str_in.txt=YQ&view=getStringFromFile&read=0', { 'f_str_in.txt': 'a' }, (t) => [`read=0: ${t('readlinks.notWhole', { value: '0' })}`]],
+  ['f_str_in.txt=cGVhcg&view=getStringFromFile&read=2.5', { 'f_str_in.txt': 'pear' },
+    (t) => [`read=2.5: ${t('readlinks.notWhole', { value: '2.5' })}`]],
+  ['f_str_in.txt=YQ&view=getStringFromFile&read=-1', { 'f_str_in.txt': 'a' }, (t) => [`read=-1: ${t('readlinks.notWhole', { value: '-1' })}`]],
+  ['view=getStringFromFile&view=getArrayFromFile', {},
+    (t) => [`view=getArrayFromFile: ${t('links.twiceFirst', { name: 'view', first: 'view=getStringFromFile' })}`]],
+  ['mistake=eof_loop&mistake=no_clear', {},
+    (t) => [`mistake=no_clear: ${t('links.twiceFirst', { name: 'mistake', first: 'mistake=eof_loop' })}`]],
 ];
 
-test('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async () => {
-  const page = await open();
+inEachLanguage('links with names the page does not know and values it can\'t use open their files, with a notice of what was left out', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   const notice = page.locator('#paste-notice');
+  const where = t('links.addressObject');
   for (const [link, files, says] of LEFT_OUT_LINKS) {
-    await page.evaluate((fragment) => { location.hash = fragment; }, link);
-    await notice.filter({ hasText: says }).waitFor();
-    assert.match(await notice.textContent(), /^Opened the page's address: .* Left out of it, since this page can't use (it|them): /, link);
+    const named = Object.keys(files);
+    const opened = named.length === 0 ? t('links.openedAll', { where }) :
+      t('links.openedNamed', { where, files: listOf(t, named), count: named.length });
+    const left = says(t);
+    const leftOut = t('links.leftOut', { left: left.join('; '), count: left.length });
+    await goTo(page, link);
+    await notice.filter({ hasText: anywhere(leftOut) }).waitFor();
+    assert.match(await notice.textContent(), wholly(`${opened}${ANY} ${leftOut}${ANY}`), link);
     await shows(page, native(Object.fromEntries(Object.entries(files).map(([name, text]) => [name, text === null ? null : Buffer.from(text)]))));
     await idle(page);
   }
   assert.ok(await stepView(page, 'getStringFromFile').isVisible(), 'the first view= counts');
   assert.ok(!await stepView(page, 'getArrayFromFile').isVisible(), 'the second view= is left out');
-  assert.equal(await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).inputValue(), 'eof_loop');
+  assert.equal(await sectionOf(page, 'getArrayFromFile').getByLabel(t('mistakes.choice'), { exact: true }).inputValue(), 'eof_loop');
   await page.done();
 });
 
-test('view= and read= open each reader\'s step view at a read, or at its last with a notice beyond it', async () => {
-  const page = await open();
+inEachLanguage('view= and read= open each reader\'s step view at a read, or at its last with a notice beyond it', async ({ locale, t }) => {
+  const page = await open('', undefined, [], locale);
   await shows(page, native());
   const reads = nodeSteps().reads;
   for (const reader of READERS) {
@@ -2318,17 +2539,16 @@ test('view= and read= open each reader\'s step view at a read, or at its last wi
     // the first read, the last and one beyond it, each once
     const cases = new Map([[1, 0], [own.length, own.length - 1], [own.length + 3, own.length - 1]]);
     for (const [asked, k] of cases) {
-      await page.evaluate((fragment) => { location.hash = fragment; }, `view=${reader}&read=${asked}`);
-      await page.locator('#paste-notice').filter({ hasText: `${reader}'s step view opens at read ${asked}.` }).waitFor();
+      await goTo(page, `view=${reader}&read=${asked}`);
+      await page.locator('#paste-notice').filter({ hasText: t('readlinks.opens', { reader, k: String(asked) }) }).waitFor();
       const beyond = view.locator('.notice');
       if (asked > own.length)
         await beyond.filter({ hasText: /\S/ }).waitFor();  // said once the run's steps are there
-      await view.locator('.step-count').filter({ hasText: `read ${k + 1} of ${own.length}` }).waitFor();
+      await view.locator('.step-count').filter({ hasText: t('readmodel.countOf', { k: String(k + 1), n: String(own.length) }) }).waitFor();
       await standsAt(view, own, k, `${reader}, read=${asked}`);
       assert.ok(await view.evaluate((e) => e.contains(document.activeElement)), 'the focus is in the view');
       assert.equal(await beyond.count() === 0 ? '' : await beyond.textContent(), asked <= own.length ? '' :
-        `The link asks for read ${asked}, but ${reader} made ${own.length === 1 ? '1 read' : `${own.length} reads`} ` +
-        `in this run, so this is read ${own.length}, the last.`, `${reader}, read=${asked}`);
+        t('readlinks.beyond', { k: String(asked), reader, n: String(own.length), count: own.length }), `${reader}, read=${asked}`);
       await idle(page);
       assert.equal(await page.evaluate(() => location.hash), `#view=${reader}${k > 0 ? `&read=${k + 1}` : ''}`, 'the address says where it stands');
     }
@@ -2336,12 +2556,12 @@ test('view= and read= open each reader\'s step view at a read, or at its last wi
   await page.done();
 });
 
-test('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async () => {
-  const page = await open('predict=getArrayFromFile&read=3');
+inEachLanguage('predict= with read=: the reads before it shown and not scored, beyond the last read from read 1; view= beside predict=', async ({ locale, t }) => {
+  const page = await open('predict=getArrayFromFile&read=3', undefined, [], locale);
   await idle(page);
   const own = nodeSteps().reads.filter((r) => r.reader === 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
-  await view.locator('.step-count').filter({ hasText: /^read 3$/ }).waitFor();
+  await view.locator('.step-count').filter({ hasText: wholly(t('readmodel.countHeld', { k: '3' })) }).waitFor();
   await outcomeHidden(view, 'read 3, the first to predict');
   await heldInView(view, 2, 'read 3, the first to predict');
   const { ask, score } = predictParts(view);
@@ -2349,47 +2569,46 @@ test('predict= with read=: the reads before it shown and not scored, beyond the 
   for (const [key, k] of [['ArrowLeft', 1], ['Home', 0]]) {
     await page.keyboard.press(key);
     assert.ok(!await view.evaluate((e) => e.classList.contains('outcome-hidden')), `read ${k + 1} is shown`);
-    assert.equal(await view.getByLabel('Stream position', { exact: true }).textContent(), String(own[k].to), `read ${k + 1}`);
+    assert.equal(await view.getByLabel(t('stepview.position'), { exact: true }).textContent(), String(own[k].to), `read ${k + 1}`);
     for (const bit of ['good', 'eof', 'fail', 'bad'])
       assert.equal(await view.getByRole('button', { name: bit, exact: true }).getAttribute('aria-pressed'), String(own[k][bit]),
         `read ${k + 1}: ${bit}`);
-    assert.match(await ask.textContent(), /comes before the one the link starts at: it is shown as it went, and not scored/);
-    assert.equal(await score.textContent(), 'Score: position right 0 of 0, state right 0 of 0');
+    assert.equal(await ask.textContent(), t('predict.past'));
+    assert.equal(await score.textContent(), scoreText(t, 0, 0, 0));
   }
   await page.keyboard.press('End');
   await outcomeHidden(view, 'End: read 3, the first not yet shown');
   await heldInView(view, 2, 'End: read 3');
   // beyond the last read: from read 1, and the notice does not tell how many reads there are
-  await page.evaluate(() => { location.hash = 'predict=getArrayFromFile&read=9'; });
+  await goTo(page, 'predict=getArrayFromFile&read=9');
   await view.locator('.notice').filter({ hasText: /\S/ }).waitFor();
-  assert.equal(await view.locator('.notice').textContent(),
-    'The link asks to start at read 9, which this run does not reach, so the reads start at read 1.');
-  assert.equal(await view.locator('.step-count').textContent(), 'read 1');
+  assert.equal(await view.locator('.notice').textContent(), t('predict.notReached', { k: '9' }));
+  assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }));
   await outcomeHidden(view, 'read 1, beyond the last');
   // view= beside predict=: both open, read= is predict='s
-  await page.evaluate(() => { location.hash = 'view=getStringFromFile&predict=getArrayFromFile&read=2'; });
-  await view.locator('.step-count').filter({ hasText: /^read 2$/ }).waitFor();
+  await goTo(page, 'view=getStringFromFile&predict=getArrayFromFile&read=2');
+  await view.locator('.step-count').filter({ hasText: wholly(t('readmodel.countHeld', { k: '2' })) }).waitFor();
   await outcomeHidden(view, 'read 2 beside view=');
   const word = stepView(page, 'getStringFromFile');
-  await word.locator('.step-count').filter({ hasText: 'read 1 of 1' }).waitFor();
+  await word.locator('.step-count').filter({ hasText: t('readmodel.countOf', { k: '1', n: '1' }) }).waitFor();
   assert.ok(!await word.evaluate((e) => e.classList.contains('outcome-hidden')), 'the viewed reader does not predict');
   await idle(page);
   assert.equal(await page.evaluate(() => location.hash), '#predict=getArrayFromFile&view=getStringFromFile&read=2');
   await page.done();
 });
 
-test('Copy the link after moving a step view, a predicting one and a mistake\'s: each link opens it where it stood', async () => {
-  const page = await open('', undefined, ['clipboard-read', 'clipboard-write']);
+inEachLanguage('Copy the link after moving a step view, a predicting one and a mistake\'s: each link opens it where it stood', async ({ locale, t }) => {
+  const page = await open('', undefined, ['clipboard-read', 'clipboard-write'], locale);
   await shows(page, native());
   // copied: the link that Copy the link copies, the focus back in view after it
   const copied = async (view) => {
-    await page.getByRole('button', { name: 'Copy the link', exact: true }).click();
-    await page.locator('#copy-notice').filter({ hasText: 'clipboard' }).waitFor();
+    await page.getByRole('button', { name: t('page.copyLink'), exact: true }).click();
+    await page.locator('#copy-notice').filter({ hasText: t('links.copied') }).waitFor();
     await view.focus();
     return page.evaluate(() => navigator.clipboard.readText());
   };
   const grid = stepView(page, 'getArraysFromFile');
-  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   for (let i = 0; i < 3; ++i)
     await page.keyboard.press('ArrowRight');
   const viewed = await copied(grid);
@@ -2403,8 +2622,8 @@ test('Copy the link after moving a step view, a predicting one and a mistake\'s:
   const free = sectionOf(page, 'getArrayFromFile');
   const view = stepView(page, 'getArrayFromFile');
   const reads = nodeSteps().reads;
-  await free.getByLabel('Predict first', { exact: true }).check();
-  await free.getByRole('button', { name: 'Step through', exact: true }).click();
+  await free.getByLabel(t('predict.switch'), { exact: true }).check();
+  await free.getByRole('button', { name: t('stepview.open'), exact: true }).click();
   for (const k of [0, 1]) {
     await predictRead(view, reads.filter((r) => r.reader === 'getArrayFromFile'), k);
     await view.focus();
@@ -2413,12 +2632,12 @@ test('Copy the link after moving a step view, a predicting one and a mistake\'s:
   const task = await copied(view);
   assert.equal(task, 'predict=getArrayFromFile&read=3');
   // a mistake's view counts as its reader's
-  await free.getByLabel('Predict first', { exact: true }).uncheck();
-  await view.getByRole('button', { name: 'Close the steps', exact: true }).click();
-  await free.getByLabel('Run beside it', { exact: true }).selectOption('eof_loop');
+  await free.getByLabel(t('predict.switch'), { exact: true }).uncheck();
+  await view.getByRole('button', { name: t('stepview.close'), exact: true }).click();
+  await free.getByLabel(t('mistakes.choice'), { exact: true }).selectOption('eof_loop');
   await idle(page);
   const mistakeView = stepView(page, 'eof_loop');
-  await shownMistake(page).getByRole('button', { name: 'Step through', exact: true }).click();
+  await shownMistake(page).getByRole('button', { name: t('stepview.open'), exact: true }).click();
   await page.keyboard.press('ArrowRight');
   const mistaken = await copied(mistakeView);
   assert.equal(mistaken, 'view=getArrayFromFile&read=2&mistake=eof_loop');
@@ -2428,10 +2647,11 @@ test('Copy the link after moving a step view, a predicting one and a mistake\'s:
   for (const [link, reader, k, hidden] of [[viewed, 'getArraysFromFile', 3, false], [task, 'getArrayFromFile', 2, true],
     [mistaken, 'getArrayFromFile', 1, false]]) {
     const own = reads.filter((r) => r.reader === reader);
-    const again = await open(link);
+    const again = await open(link, undefined, [], locale);
     await idle(again);
     const opened = stepView(again, reader);
-    await opened.locator('.step-count').filter({ hasText: hidden ? `read ${k + 1}` : `read ${k + 1} of ${own.length}` }).waitFor();
+    await opened.locator('.step-count').filter({ hasText: hidden ? t('readmodel.countHeld', { k: String(k + 1) }) :
+      t('readmodel.countOf', { k: String(k + 1), n: String(own.length) }) }).waitFor();
     assert.equal(await opened.evaluate((e) => e.classList.contains('outcome-hidden')), hidden, link);
     if (!hidden)
       await standsAt(opened, own, k, link);
@@ -2439,17 +2659,23 @@ test('Copy the link after moving a step view, a predicting one and a mistake\'s:
   }
 });
 
-test('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async () => {
+// typeAtEnd: text typed at the end of the editor of file name; waits until the page shows the
+// native run of files, the changes that the typing makes, and is idle
+async function typeAtEnd(page, name, text, files) {
+  await page.getByLabel(name, { exact: true }).focus();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(text);
+  await shows(page, native(files));
+  await idle(page);
+}
+
+inEachLanguage('a link\'s files edited, the link opened again in a new tab of the same browser: the edits, with a button back to the link\'s own', async ({ locale, t }) => {
   const link = 'f_array_in.txt=cmVkIGdyZWVuCmJsdWUK&view=getArrayFromFile&read=2';
   const own = { 'f_array_in.txt': Buffer.from('red green\nblue\n') };
-  const page = await open(link);
+  const page = await open(link, undefined, [], locale);
   await shows(page, native(own));
-  await page.getByLabel('f_array_in.txt', { exact: true }).focus();
-  await page.keyboard.press('Control+End');
-  await page.keyboard.type('sky');
   const edits = { 'f_array_in.txt': Buffer.from('red green\nblue\nsky') };
-  await shows(page, native(edits));
-  await idle(page);
+  await typeAtEnd(page, 'f_array_in.txt', 'sky', edits);
   // a new tab of the same browser, as the frame of a school's page opens it again
   const tab = await page.context().newPage();
   const seen = [];
@@ -2458,52 +2684,56 @@ test('a link\'s files edited, the link opened again in a new tab of the same bro
   await tab.goto(`${pageUrl}#${link}`);
   await shows(tab, native(edits));
   const notice = tab.locator('#paste-notice');
-  assert.match(await notice.textContent(), /^Opened the page's address: its files as you edited them, which this browser kept/);
-  await stepView(tab, 'getArrayFromFile').locator('.step-count').filter({ hasText: 'read 2 of' }).waitFor();
-  await notice.getByRole('button', { name: 'The link\'s own files', exact: true }).click();
+  assert.match(await notice.textContent(), new RegExp(`^${escaped(t('links.openedWork', { where: t('links.addressObject') }))}`));
+  await stepView(tab, 'getArrayFromFile').locator('.step-count').filter({ hasText: wholly(t('readmodel.countOf', { k: '2', n: ANY })) })
+    .waitFor();
+  await notice.getByRole('button', { name: t('links.ownFiles'), exact: true }).click();
   await shows(tab, native(own));
-  await notice.getByRole('button', { name: 'Undo', exact: true }).click();
+  await notice.getByRole('button', { name: t('notices.undo'), exact: true }).click();
   await shows(tab, native(edits));
   // a reload of that tab keeps what it shows, and so does one more tab
-  await tab.getByLabel('f_array_in.txt', { exact: true }).focus();
-  await tab.keyboard.press('Control+End');
-  await tab.keyboard.type('!');
   const more = { 'f_array_in.txt': Buffer.from('red green\nblue\nsky!') };
-  await shows(tab, native(more));
-  await idle(tab);
+  await typeAtEnd(tab, 'f_array_in.txt', '!', more);
   await tab.reload();
   await shows(tab, native(more));
-  assert.doesNotMatch(await notice.textContent(), /its own files/);
+  assert.doesNotMatch(await notice.textContent(), anywhere(t('links.openedWork', { where: ANY })), 'the address holds the edits');
+  assert.equal(await notice.getByRole('button', { name: t('links.ownFiles'), exact: true }).count(), 0, 'no button back to other files');
   await page.goto(`${pageUrl}#${link}`);
   await page.reload();
   await shows(page, native(more));
   assert.deepEqual(seen, []);
   await page.done();
   // another browser has none of it
-  const fresh = await open(link);
+  const fresh = await open(link, undefined, [], locale);
   await shows(fresh, native(own));
   await fresh.done();
 });
 
-test('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async () => {
-  const { page } = await edited();
-  await sectionOf(page, 'getStringFromFile').getByLabel('Predict first', { exact: true }).check();
-  await sectionOf(page, 'getArrayFromFile').getByLabel('Run beside it', { exact: true }).selectOption('eof_loop');
-  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: 'Step through', exact: true }).click();
+inEachLanguage('Undo after a link puts back the files, Predict first, the mistake chosen and the step views as they were', async ({ locale, t }) => {
+  const { page } = await edited([], locale);
+  await sectionOf(page, 'getStringFromFile').getByLabel(t('predict.switch'), { exact: true }).check();
+  await sectionOf(page, 'getArrayFromFile').getByLabel(t('mistakes.choice'), { exact: true }).selectOption('eof_loop');
+  await sectionOf(page, 'getArraysFromFile').getByRole('button', { name: t('stepview.open'), exact: true }).click();
   await page.keyboard.press('ArrowRight');
   await idle(page);
   const state = () => page.evaluate(() => [...document.querySelectorAll('input[type=checkbox], select')].map((e) => e.checked ?? e.value)
     .concat([...document.querySelectorAll('.stepview')].map((v) => (v.hidden ? 'closed' : v.querySelector('.step-count').textContent))));
   const before = await onScreen(page);
   const was = await state();
-  for (const link of ['f_str_in.txt=cGVhcg&predict=getArrayFromFile&view=getArraysFromFileNM&read=2&mistake=no_clear',
-    'predict=getArraysFromFile', 'f_array_in.txt=b25lIHR3bwp0aHJlZQogZm91cg&view=getArraysFromFile']) {
-    await page.getByLabel('Paste a link', { exact: true }).fill(link);
-    await page.getByRole('button', { name: 'Open the link', exact: true }).click();
-    await page.locator('#paste-notice').filter({ hasText: /^Opened the pasted link/ }).waitFor();
+  // each link, and what its notice says first
+  const where = t('links.pastedObject');
+  for (const [link, opened] of [
+    ['f_str_in.txt=cGVhcg&predict=getArrayFromFile&view=getArraysFromFileNM&read=2&mistake=no_clear',
+      t('links.openedNamed', { where, files: 'f_str_in.txt', count: 1 })],
+    ['predict=getArraysFromFile', t('links.openedAll', { where })],
+    ['f_array_in.txt=b25lIHR3bwp0aHJlZQogZm91cg&view=getArraysFromFile', t('links.openedNamed', { where, files: 'f_array_in.txt', count: 1 })],
+  ]) {
+    await page.getByLabel(t('page.paste'), { exact: true }).fill(link);
+    await page.getByRole('button', { name: t('page.openLink'), exact: true }).click();
+    await page.locator('#paste-notice').filter({ hasText: wholly(`${opened}${ANY}`) }).waitFor();
     await idle(page);
     assert.notDeepEqual(await state(), was, link);
-    await page.locator('#paste-notice').getByRole('button', { name: 'Undo', exact: true }).click();
+    await page.locator('#paste-notice').getByRole('button', { name: t('notices.undo'), exact: true }).click();
     await idle(page);
     assert.deepEqual(await onScreen(page), before, link);
     assert.deepEqual(await state(), was, link);
@@ -2513,13 +2743,8 @@ test('Undo after a link puts back the files, Predict first, the mistake chosen a
 
 // --- The page's languages ----------------------------------------------------------------------
 
-// The page's languages: the tag of each, a browser locale that prefers it, and its catalogue
-const LANGUAGES = [['en', 'en-US'], ['hu', 'hu-HU']].map(([lang, locale]) => ({
-  lang, locale, texts: JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'web', 'lang', `${lang}.json`), 'utf8')),
-}));
-const languageOf = (lang) => LANGUAGES.find((l) => l.lang === lang);
 
-test('the page in its language from the first paint: the link\'s lang=, else the browser\'s, else English', async () => {
+once('the page in its language from the first paint: the link\'s lang=, else the browser\'s, else English', async () => {
   // the browser's locale, the part after #, the language shown, the address after the first run
   const CASES = [
     ['en-US', '', 'en', ''],
@@ -2557,7 +2782,7 @@ test('the page in its language from the first paint: the link\'s lang=, else the
   }
 });
 
-test('each text in its language: the program\'s Hungarian in lang="hu", the English of the sources in lang="en"', async () => {
+once('each text in its language: the program\'s Hungarian in lang="hu", the English of the sources in lang="en"', async () => {
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
   for (const { lang, locale } of LANGUAGES) {
     const page = await open(`${linkOf(changes)}&view=getArrayFromFileN&read=99&mistake=eof_loop`, undefined, [], locale);
@@ -2578,7 +2803,7 @@ test('each text in its language: the program\'s Hungarian in lang="hu", the Engl
   }
 });
 
-test('the select Language switches at once, keeping everything on screen, and says all of it again', async () => {
+once('the select Language switches at once, keeping everything on screen, and says all of it again', async () => {
   const changes = { 'f_str_in.txt': Buffer.from('\uFEFFpear\n'), 'f_array_in.txt': Buffer.from('one\ttwo\nthree\nfour\n') };
   const link = `${linkOf(changes)}&predict=getArraysFromFile&view=getArrayFromFile&read=3&mistake=eof_loop`;
   // all that a page says, to the eye and to a screen reader, the editors' marks (in their shadow roots) too
@@ -2601,7 +2826,7 @@ test('the select Language switches at once, keeping everything on screen, and sa
   }
 });
 
-test('in each language at 360 px, with step views, Predict first and a mistake open: nothing scrolls sideways and axe-core finds nothing', async () => {
+once('in each language at 360 px, with step views, Predict first and a mistake open: nothing scrolls sideways and axe-core finds nothing', async () => {
   const link = `${linkOf({ 'f_arrayN_in.txt': Buffer.from('5\na b c\n') })}&predict=getArraysFromFile&view=getArrayFromFile&read=2` +
     '&mistake=count_believed';
   for (const { lang, locale, texts } of LANGUAGES) {

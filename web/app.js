@@ -87,8 +87,10 @@ async function start() {
     }
   });
   $('paste').addEventListener('input', () => forget('paste'));
-  window.addEventListener('hashchange', async () => {
-    if (!await openLink(location.hash.slice(1), $('paste-notice'), 'address'))
+  // the address the learner went to, even if the page has since put its own in its place (it
+  // follows the step views a moment after they move)
+  window.addEventListener('hashchange', async (event) => {
+    if (!await openLink(new URL(event.newURL).hash.slice(1), $('paste-notice'), 'address'))
       keep(snapshot());  // the address back to the files on screen
   });
   editors.forEach(showFile);

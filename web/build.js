@@ -121,7 +121,7 @@ function here(name) {
 
 // catalogues: the page's texts, one catalogue a language (folder/LANG.json: each key's text, or
 // its plural forms); the build fails on a key or a placeholder that one language has and
-// another lacks
+// another lacks, and on a plural entry whose forms are not those of its language
 function catalogues(folder) {
   const texts = {};
   for (const file of fs.readdirSync(folder).filter((name) => name.endsWith('.json')).sort())
@@ -136,7 +136,25 @@ function catalogues(folder) {
         if (missing.length > 0)
           fail(`lang/${two}.json's text "${key}" lacks the placeholder {${missing[0]}} that lang/${one}.json's has`);
       }
+  for (const [language, catalogue] of Object.entries(texts))
+    checkPlurals(language, catalogue);
   return texts;
+}
+
+// checkPlurals: fails on a plural entry of the language's catalogue that lacks a form of the
+// language's plural rules (Intl.PluralRules), or has one they never choose
+function checkPlurals(language, catalogue) {
+  const forms = new Intl.PluralRules(language).resolvedOptions().pluralCategories;
+  for (const [key, entry] of Object.entries(catalogue)) {
+    if (typeof entry !== 'object')
+      continue;
+    const lacking = forms.find((form) => !(form in entry));
+    if (lacking)
+      fail(`lang/${language}.json's text "${key}" lacks its plural form "${lacking}"`);
+    const unknown = Object.keys(entry).find((form) => !forms.includes(form));
+    if (unknown)
+      fail(`lang/${language}.json's text "${key}" has the plural form "${unknown}", which the plural rules of ${language} never choose (they choose ${forms.join(', ')})`);
+  }
 }
 
 // placeholders: the names of an entry's {name} placeholders, in all its plural forms
@@ -386,14 +404,13 @@ function readmesOf(readme, texts, readers) {
   });
   const [first] = read;
   const byLanguage = (pick) => Object.fromEntries(read.map((one) => [one.language, pick(one)]));
+  const shown = (c) => (c ? `${c.file}, line ${c.line}` : 'none');
   for (const other of read.slice(1)) {
-    if (other.cases.length !== first.cases.length)
-      fail(`${other.file} shows ${other.cases.length} input files, ${first.file} ${first.cases.length}`);
-    other.cases.forEach((c, i) => {
-      const one = first.cases[i];
-      if (c.file !== one.file || c.bytes !== one.bytes || c.mistake !== one.mistake)
-        fail(`${other.file}'s input file ${i + 1} (${c.file}, line ${c.line}) is not ${first.file}'s (${one.file}, line ${one.line})`);
-    });
+    for (let i = 0; i < Math.max(other.cases.length, first.cases.length); ++i) {
+      const [c, one] = [other.cases[i], first.cases[i]];
+      if (!c || !one || c.file !== one.file || c.bytes !== one.bytes || c.mistake !== one.mistake)
+        fail(`${other.file}'s input file ${i + 1} (${shown(c)}) is not ${first.file}'s (${shown(one)})`);
+    }
     for (const [a, b] of [[first, other], [other, first]]) {
       const lacking = a.messages.find((m) => !b.messages.some((n) => n.message === m.message && n.start === m.start));
       if (lacking)
