@@ -22,9 +22,10 @@ const { chromium } = require('playwright-core');
 
 const ROUNDS = 15;
 
-// watch: runs in the page before its own script: notes when the exit status is filled in, when
-// the run's steps are ready (Download the steps turns on), when a key's frame is painted, and
-// the time of the last key pressed
+// watch: runs in the page before its own script: notes when the exit status is filled in and
+// shown (the run build.js painted into the page shows only with the samples), when the run's
+// steps are ready (Download the steps turns on), when a key's frame is painted, and the time of
+// the last key pressed
 function watch() {
   window.bench = { filled: [], steps: [], ready: false, key: 0, painted: [] };
   addEventListener('keydown', (e) => { window.bench.key = e.timeStamp; }, true);
@@ -35,7 +36,8 @@ function watch() {
   }), true);
   new MutationObserver(() => {
     const status = document.getElementById('status');
-    if (status && status.textContent !== '')
+    const painted = status && status.hasAttribute('data-painted') && !document.documentElement.hasAttribute('data-samples');
+    if (status && status.textContent !== '' && !painted)
       window.bench.filled.push(performance.now());
     const steps = document.getElementById('download-steps');
     const ready = Boolean(steps && !steps.disabled);
@@ -243,7 +245,7 @@ async function stepsOnce(browser, url, found) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  await page.waitForFunction(() => !document.body.hasAttribute('data-busy') && !document.getElementById('download-steps').disabled);
   for (const reader of ['getArraysFromFileNM', 'getArraysFromFile']) {
     const { open, steps, end } = await page.evaluate(stepping, reader);
     found[reader] = found[reader] || { open: [], step: [], end: [] };

@@ -203,7 +203,7 @@ function shownOf(shown) {
     skipped: shown.parts && shown.parts.skipped[0],
     stream: stream && `${stream.name} holds “${text(stream.before)}|${text(stream.after)}” (in ${stream.in}), at byte ` +
       `${stream.at} of ${stream.length} byte${stream.length === 1 ? '' : 's'}`,
-    stored: Object.fromEntries([...shown.stored].map(([key, held]) => [key, value(held)])),
+    stored: Object.fromEntries([...shown.places.byKey.keys()].map((key) => [key, value(shown.stored(key))])),
     handed: shown.handed,
     messages: shown.messages && [shown.messages.where, ...shown.messages.lines],
   };

@@ -7,7 +7,7 @@
 // under node (tests/readmodel_test.js).
 
 import { decoder, fromBase64 } from './bytes.js';
-import { text } from './text.js';
+import { pieces, text } from './text.js';
 import { counted, names } from './words.js';
 
 export const STATE_BITS = ['good', 'eof', 'fail', 'bad'];
@@ -227,9 +227,19 @@ function valueOf(reads, places, handedBack, key, k) {
   return { value: reads[latest].held, quoting: reads[latest].slot.row === undefined };
 }
 
-// storedSoFar: every place and what it holds after read k, by slot key (null: unset)
+// storedSoFar: what a place holds after read k, given its slot key (null: unset; undefined: no
+// place has that key), worked out for the places asked for alone: the view asks for those on
+// screen and those the read changed, of thousands
 function storedSoFar(reads, places, handedBack, k) {
-  return new Map([...places.byKey.keys()].map((key) => [key, valueOf(reads, places, handedBack, key, k)]));
+  return (key) => (places.byKey.has(key) ? valueOf(reads, places, handedBack, key, k) : undefined);
+}
+
+// placesKnown: placesOf the model's first known reads, kept in the model and made again only
+// when known changes: each step of a view shows the same places
+function placesKnown(model, known) {
+  if (!model.places || model.places.known !== known)
+    model.places = { known, ...placesOf(model.reads, known) };
+  return model.places;
 }
 
 // latestUpTo: the last of the sorted read indices that is k or less, -1 when none is
@@ -316,25 +326,26 @@ function messagesOf(reads, errors) {
 // the reader's part of standard output after its heading and of standard error, line by line.
 export function readModel({ reader, bytes, steps, source, definition = [], printed = [], errors = [] }) {
   const reads = readsOf(reader, bytes, steps, source);
-  return { reader, bytes, reads, handedBack: handedBackOf(reader, definition, printed), errors };
+  return { reader, bytes, reads, handedBack: handedBackOf(reader, definition, printed), errors, places: null };
 }
 
 // readShown: what the view shows at read k (from 0, kept within the reads it may show): held is
 // the number of reads shown so far while Predict first holds the number of reads back (null when
 // it does not), and hides(step) whether the outcome of that read stays off the screen.  The
 // outcome is its position, bits, parts and the stream; hidden, those are null, the read in words
-// is a question and what is stored stands as before the read.
+// is a question and what is stored stands as before the read: stored gives what a place holds,
+// by its slot key.
 export function readShown(model, k, { held = null, hides = () => false } = {}) {
   const { reads } = model;
   const n = reads.length;
   const known = held === null ? n : held;
-  const places = placesOf(reads, known);
+  const places = placesKnown(model, known);
   const handedBack = handedWithin(reads, places, model.handedBack);
   const messages = held === null ? messagesOf(reads, model.errors) : null;
   if (n === 0)
     return { index: -1, count: text('readmodel.countNone'), last: -1, known, places, handedBack, messages, hidden: false,
       says: [text('readmodel.noRead')], position: null, bits: null, parts: null, upTo: -1, now: null,
-      stored: new Map(), stream: null, handed: '', messagesNow: true };
+      stored: () => undefined, stream: null, handed: '', messagesNow: true };
   const last = held === null ? n - 1 : Math.min(held, n - 1);
   k = Math.max(0, Math.min(k, last));
   const step = reads[k];
@@ -392,9 +403,7 @@ function saidOf(model, step) {
 // sentence: the entry key as text and quotes of bytes: a value that is a quote ({ quote: bytes })
 // stands in the sentence as that quote, any other as text(key, values) would write it
 function sentence(key, values) {
-  const quotes = Object.keys(values).filter((name) => typeof values[name] === 'object');
-  const marked = { ...values, ...Object.fromEntries(quotes.map((name) => [name, `\u0000${name}\u0000`])) };
-  return text(key, marked).split('\u0000').map((piece, i) => (i % 2 === 1 ? values[piece] : piece)).filter((piece) => piece !== '');
+  return pieces(key, values, (value) => typeof value === 'object');
 }
 
 // askedOf: a read whose outcome is hidden, in words: what it is, and the question

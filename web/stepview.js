@@ -581,7 +581,7 @@ function showLatest(view, key, shown) {
   const cell = view.cells.get(key);
   if (!cell)
     return;
-  const held = shown.stored.get(key);
+  const held = shown.stored(key);
   cell.textContent = '';
   cell.classList.toggle('unset', !held);
   if (held)

@@ -25,13 +25,17 @@ export function text(key, values = {}) {
 // phrase: the entry key as strings and nodes, for element(): a value that is a Node stands in
 // the sentence as that node, any other as text(key, values) would write it
 export function phrase(key, values = {}) {
-  const marked = {};
-  const plain = {};
+  return pieces(key, values, (value) => value instanceof Node);
+}
+
+// pieces: the entry key as strings and the values for which standsAlone is true, each in its
+// place in the sentence; any other value as text(key, values) would write it
+export function pieces(key, values, standsAlone) {
+  const marked = { ...values };
   for (const [name, value] of Object.entries(values))
-    (value instanceof Node ? marked : plain)[name] = value;
-  plain.count = values.count;
-  return text(key, { ...plain, ...Object.fromEntries(Object.keys(marked).map((name) => [name, `\u0000${name}\u0000`])) })
-    .split('\u0000').map((piece, i) => (i % 2 === 1 ? marked[piece] : piece)).filter((piece) => piece !== '');
+    if (standsAlone(value))
+      marked[name] = `\u0000${name}\u0000`;
+  return text(key, marked).split('\u0000').map((piece, i) => (i % 2 === 1 ? values[piece] : piece)).filter((piece) => piece !== '');
 }
 
 // ofLanguage: of texts by language ({ en: ..., hu: ... }, as build.js writes the READMEs' and
