@@ -278,13 +278,14 @@ function mistakesOf(file, readers) {
     if (!reader)
       fail(`${entry.source} has no definition of ${entry.reader}`);
     const text = fs.readFileSync(entry.file, 'utf8');
+    const cases = casesFile(entry);
     return {
       name: entry.name,
       reader: entry.reader,
       arguments: entry.arguments,
       file: `mistakes/${path.basename(entry.file)}`,
       text,
-      ...mistakeTexts(mistakeAbout(text, entry), mistakeCases(entry), entry),
+      ...mistakeTexts(mistakeAbout(text, entry), mistakeCases(cases, entry), cases.hu, entry),
       parts: [part(reader)].concat(neededBy(reader, definitions).map((name) => part(definitions.find((d) => d.name === name)))),
     };
   });
@@ -305,9 +306,8 @@ function casesFile(entry) {
 // mistakeTexts: what the page says of a mistake, its summary, about and each case's look, each
 // by language: the English of its comment (about) and of its cases, the Hungarian of its file
 // of cases ("hu": { summary, about, cases: [{ look }, { look }] }), which must have the blocks
-// of the English, each code block the same code
-function mistakeTexts(about, cases, entry) {
-  const hu = casesFile(entry).hu;
+// of the English, each code block the same code (hu, that file's "hu")
+function mistakeTexts(about, cases, hu, entry) {
   const lacks = (what) => fail(`${entry.cases}: the mistake ${entry.name} lacks its Hungarian ${what}`);
   if (!hu)
     lacks('(an object "hu")');
@@ -329,11 +329,10 @@ function mistakeTexts(about, cases, entry) {
   };
 }
 
-// mistakeCases: the mistake's two ready-made cases from its file of cases (mistakes/NAME.json),
-// the one where it shows first: each the bytes of its reader's file as text, or missing: true
-// for no file, and look, the sentence of what to look for
-function mistakeCases(entry) {
-  const cases = casesFile(entry);
+// mistakeCases: the mistake's two ready-made cases from its file of cases (mistakes/NAME.json,
+// read: cases), the one where it shows first: each the bytes of its reader's file as text, or
+// missing: true for no file, and look, the sentence of what to look for
+function mistakeCases(cases, entry) {
   return ['shows', 'doesNotShow'].map((name) => {
     const one = cases[name];
     if (!one || typeof one.look !== 'string' || one.look === '')
