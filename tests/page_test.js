@@ -1191,6 +1191,15 @@ inEachLanguage('bytes that cannot be seen: each case noted in the terms of its r
     assert.equal(await note.textContent(), [t(says, { ...values, op: '>>' }), t(c.run, { reader, line: decode(c.quoted) }),
       t('unseen.readme', { title: section }), t(c.button)].join(' '), label);
     assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${label}: the line the run printed`);
+    // Predict first, switched on after the run, holds back the reader's line, and gives it back when off
+    const predicting = sectionOf(page, reader).getByLabel(t('predict.switch'), { exact: true });
+    await predicting.check();
+    await idle(page);
+    assert.equal(await note.textContent(), [t(says, { ...values, op: '>>' }), t('unseen.readme', { title: section }), t(c.button)].join(' '),
+      `${label}: predicting`);
+    await predicting.uncheck();
+    await idle(page);
+    assert.equal(await note.locator('code').last().textContent(), decode(c.quoted), `${label}: not predicting`);
     assert.ok(await page.locator('#transcript').getByRole('img', { name: c.mark(t), exact: true }).count() > 0,
       `${label}: marked in the transcript`);
     await sectionOf(page, reader).getByRole('button', { name: t('stepview.open'), exact: true }).click();

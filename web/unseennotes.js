@@ -10,9 +10,10 @@ import { files, setFile } from './files.js';
 import { appendText, badMark } from './marks.js';
 import { noticePlace } from './notices.js';
 import { parts } from './parts.js';
+import { followHolding } from './predict.js';
 import { phrase, text } from './text.js';
 import { markOf } from './textmarks.js';
-import { partOfRun } from './transcript.js';
+import { partOfRun, shownRun } from './transcript.js';
 import { encoded, MENDS, unseenOf } from './unseen.js';
 
 // Each kind's sentence (UTF-16's: unseen.utf16le and unseen.utf16be, by its byte order), the
@@ -31,22 +32,29 @@ const KINDS = {
 const places = new Map();
 
 // makeUnseenNotes: in each reader's section, below the meanings of its messages, the place of
-// its notes and the place of its mends' notices
+// its notes and the place of its mends' notices; the notes shown again when Predict first starts
+// or stops holding back a reader's part, which they quote
 export function makeUnseenNotes() {
   for (const part of parts.filter((p) => p.card.file)) {
     const notes = element('div', { class: 'unseen' });
     const said = noticePlace();
     part.meanings.after(notes, said);
-    places.set(part.name, { notes, said });
+    places.set(part.name, { notes, said, held: false });
   }
+  followHolding(() => {
+    if (shownRun() && parts.some((p) => places.has(p.name) && places.get(p.name).held !== Boolean(p.held)))
+      showUnseen(shownRun());
+  });
 }
 
 // showUnseen: the notes on the files of the run just shown, in its terms: each fact of its file
 // and what its reader printed of it (left out while Predict first holds that reader's part back)
 export function showUnseen(result) {
   for (const part of parts.filter((p) => places.has(p.name))) {
-    const { notes, said } = places.get(part.name);
+    const place = places.get(part.name);
+    const { notes, said } = place;
     notes.textContent = '';
+    place.held = Boolean(part.held);
     const file = result.files.find((f) => f.name === part.card.file);
     if (file.missing)
       continue;
