@@ -183,8 +183,8 @@ function linkOf(changes) {
 
 // open: a new page at the page's address with fragment, in a browser that prefers the language
 // of locale, watched for requests, dialogs and the console; done() checks that none of them
-// happened.  page.language is the language it opened in (LANGUAGES' entry), page.t its t; a tab
-// the page opens in the same browser has them too.
+// happened.  page.t is the t of the language it opened in; a tab the page opens in the same
+// browser has it too.
 async function open(fragment = '', viewport = { width: 1280, height: 900 }, permissions = [], locale = 'en-US') {
   const context = await browser.newContext({ viewport, permissions, locale });
   // the language of <html> when its body starts, which the page must have settled by then
@@ -204,9 +204,8 @@ async function open(fragment = '', viewport = { width: 1280, height: 900 }, perm
   page.on('console', (m) => seen.push(`console ${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => seen.push(`page error ${e.message}`));
   await page.goto(pageUrl + (fragment ? `#${fragment}` : ''));
-  page.language = languageOf(await page.evaluate(() => document.documentElement.lang));
-  page.t = page.language.t;
-  context.on('page', (tab) => Object.assign(tab, { language: page.language, t: page.t }));
+  page.t = languageOf(await page.evaluate(() => document.documentElement.lang)).t;
+  context.on('page', (tab) => { tab.t = page.t; });
   page.done = async () => {
     await context.close();
     assert.deepEqual(seen, []);
@@ -222,9 +221,10 @@ const tOf = (within) => within.t || within.page().t;
 async function shows(page, want) {
   const transcript = page.getByRole('region', { name: page.t('page.transcript'), exact: true });
   const status = page.getByLabel(page.t('page.status'), { exact: true });
+  const shared = decode(want.shared);
   await page.waitForFunction(([text, code]) => document.getElementById('transcript').textContent === text &&
-    document.getElementById('status').textContent === code, [decode(want.shared), String(want.status)]);
-  assert.equal(await transcript.textContent(), decode(want.shared));
+    document.getElementById('status').textContent === code, [shared, String(want.status)]);
+  assert.equal(await transcript.textContent(), shared);
   assert.equal(await status.textContent(), String(want.status));
   const err = await page.locator('#transcript .err').allTextContents();
   assert.equal(err.join(''), decode(want.err));
@@ -903,7 +903,7 @@ inEachLanguage('a link that does not read whole changes nothing and says why bes
   }
   await shows(page, native({ 'f_array_in.txt': Buffer.from('one two\nthree\n four') }));
   // padded to a multiple of 4, or not padded at all; Enter opens it, the second time to the files already on screen
-  const files = new Intl.ListFormat(t('words.listLocale'), { type: 'conjunction' }).format(['f_str_in.txt', 'f_arrayN_in.txt']);
+  const files = listOf(t, ['f_str_in.txt', 'f_arrayN_in.txt']);
   const opened = t('links.openedNamed', { where: t('links.pastedObject'), files, count: 2 });
   for (const [link, after] of [['f_str_in.txt=cGVhcg==&f_arrayN_in.txt=MQp4eQ', t('notices.undo')],
     ['#f_str_in.txt=cGVhcg&f_arrayN_in.txt=MQp4eQ==', t('editors.same')]]) {
@@ -1660,14 +1660,16 @@ function predictParts(view) {
   };
 }
 
+// scoreText: what a view's score says, in t's language
+const scoreText = (t, positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
+
 // HELD: the line that stands for the part of a reader (or a mistake) that Predict first holds back,
-// in the language of t (by default the first language's, which the tests run once are in); button
-// is the name of the button that shows it, by default Show the output
-const HELD = (name, button, t = LANGUAGES[0].t) => `${t('predict.held', { name, button: button ?? t('predict.showOutput') })}\n`;
+// in the language of t; button is the name of the button that shows it, by default Show the output
+const HELD = (name, t, button = t('predict.showOutput')) => `${t('predict.held', { name, button })}\n`;
 
 // LATER: the lines that stand for the parts after a reader held back, whether or not they ran:
-// each later reader's, then main's closing text, in the language of t (as HELD's)
-const LATER = (reader, t = LANGUAGES[0].t) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
+// each later reader's, then main's closing text, in the language of t
+const LATER = (reader, t) => [...READERS.slice(READERS.indexOf(reader) + 1), 'main'].map((name) =>
   `${t(name === 'main' ? 'transcript.laterClosing' : 'transcript.later', { name, reader })}\n`);
 
 // showsHeld: waits until the page shows the native run with reader's part held back by Predict
@@ -1675,7 +1677,7 @@ const LATER = (reader, t = LANGUAGES[0].t) => [...READERS.slice(READERS.indexOf(
 async function showsHeld(page, want, reader) {
   const text = decode(want.shared);
   const at = text.indexOf(partsOf(text)[reader]);
-  const held = text.slice(0, at) + HELD(reader, undefined, page.t) + LATER(reader, page.t).join('');
+  const held = text.slice(0, at) + HELD(reader, page.t) + LATER(reader, page.t).join('');
   await page.waitForFunction(([transcript, code]) => document.getElementById('transcript').textContent === transcript &&
     document.getElementById('status').textContent === code, [held, String(want.status)]);
   const err = (await page.locator('#transcript .err').allTextContents()).join('');
@@ -1696,7 +1698,7 @@ inEachLanguage('Predict first: a link with predict=getArrayFromFile opens that s
   const { reveal, ask, score } = predictParts(view);
   assert.ok(await reveal.isDisabled());
   assert.equal(await ask.textContent(), t('predict.ask', { length: String(SAMPLES['f_array_in.txt'].length) }));
-  assert.equal(await score.textContent(), t('predict.score', { positions: '0', states: '0', n: '0' }));
+  assert.equal(await score.textContent(), scoreText(t, 0, 0, 0));
   for (const reader of READERS.filter((r) => r !== 'getArrayFromFile')) {
     assert.equal(await sectionOf(page, reader).getByLabel(t('predict.switch'), { exact: true }).isChecked(), false, reader);
     assert.equal(await stepView(page, reader).isVisible(), false, reader);
@@ -1720,7 +1722,6 @@ inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read 
   await section.getByRole('button', { name: t('stepview.open'), exact: true }).click();
   const view = stepView(page, 'getArrayFromFile');
   const { field, reveal, ask, score, lamp } = predictParts(view);
-  const scored = (positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
   const verdicts = (position, state) => `${position} ${state}`;
   // read 1, by the keyboard alone: the position typed, good by Space, Show the read by Enter
   await outcomeHidden(view, 'read 1');
@@ -1739,7 +1740,7 @@ inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read 
   await standsAt(view, own, 0, 'read 1 shown', true);
   assert.equal(await ask.textContent(), verdicts(t('predict.positionRight', { at: '3' }), t('predict.stateRight', { bits: 'good' })));
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
-  assert.equal(await score.textContent(), scored(1, 1, 1));
+  assert.equal(await score.textContent(), scoreText(t, 1, 1, 1));
   assert.ok(await view.evaluate((e) => e === document.activeElement), 'the focus on the view, for → to go on');
   // read 2, by clicks: the e after gr, and eof, both wrong
   await page.keyboard.press('ArrowRight');
@@ -1757,7 +1758,7 @@ inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read 
   assert.equal(await view.locator('.verdict.wrong').count(), 2);
   assert.equal(await lampMarks(view), 'good:wrong eof:wrong fail:right bad:right');
   assert.ok(await view.locator('.guess-cursor.wrong').isVisible());
-  assert.equal(await score.textContent(), scored(1, 1, 2));
+  assert.equal(await score.textContent(), scoreText(t, 1, 1, 2));
   // Last read goes no further than the first read not yet shown: read 3, the end mark and good
   await view.getByRole('button', { name: t('stepview.last'), exact: true }).click();
   assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '3' }));
@@ -1782,7 +1783,7 @@ inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read 
   await standsAt(view, own, 3, 'read 4 shown, the last: the number of reads with it');
   assert.equal(await ask.textContent(), verdicts(t('predict.positionRight', { at: '15' }),
     t('predict.stateRight', { bits: listOf(t, ['eof', 'fail']) })));
-  assert.equal(await score.textContent(), scored(2, 3, 4));
+  assert.equal(await score.textContent(), scoreText(t, 2, 3, 4));
   await shows(page, native(changes));
   // back: reads 3 and 2 show what was guessed, marked as before
   await page.keyboard.press('ArrowLeft');
@@ -1795,7 +1796,7 @@ inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read 
   assert.ok((await ask.textContent()).startsWith(t('predict.positionWrong', { guess: '6', at: '9' })));
   await page.keyboard.press('Home');
   await standsAt(view, own, 0, 'read 1 again');
-  assert.equal(await score.textContent(), scored(2, 3, 4));
+  assert.equal(await score.textContent(), scoreText(t, 2, 3, 4));
   // off, the view shows every read; on again, the guesses are still there
   await section.getByLabel(t('predict.switch'), { exact: true }).uncheck();
   await view.getByRole('button', { name: t('stepview.next'), exact: true }).click();
@@ -1805,14 +1806,14 @@ inEachLanguage('Predict first: guesses by keyboard and by clicks, Show the read 
   await section.getByLabel(t('predict.switch'), { exact: true }).check();
   await standsAt(view, own, 2, 'read 3 with Predict first on again');
   assert.equal(await lampMarks(view), 'good:right eof:right fail:right bad:right');
-  assert.equal(await score.textContent(), scored(2, 3, 4));
+  assert.equal(await score.textContent(), scoreText(t, 2, 3, 4));
   // other files: the score starts again, and the reader's part is held back again
   await page.getByLabel('f_array_in.txt', { exact: true }).focus();
   await page.keyboard.press('Control+End');
   await page.keyboard.type('x');
   await showsHeld(page, native({ 'f_array_in.txt': Buffer.from('red green\nblue\nx') }), 'getArrayFromFile');
   await page.waitForFunction(() => !document.getElementById('download-steps').disabled);
-  assert.equal(await score.textContent(), scored(0, 0, 0));
+  assert.equal(await score.textContent(), scoreText(t, 0, 0, 0));
   assert.equal(await view.locator('.step-count').textContent(), t('readmodel.countHeld', { k: '1' }),
     'back at the first read, the only one open');
   await outcomeHidden(view, 'read 1 of the new file');
@@ -2230,9 +2231,6 @@ async function heldInView(view, k, what) {
   assert.equal(await view.locator('.step-messages').textContent(), '', `${what}: no message`);
 }
 
-// scoreText: what a view's score says, in t's language
-const scoreText = (t, positions, states, n) => t('predict.score', { positions: String(positions), states: String(states), n: String(n) });
-
 inEachLanguage('Predict first holds back, out of the page\'s text, what the reader does until its last read is shown or Show the output pressed', async ({ locale, t }) => {
   const reader = 'getArrayFromFileN';
   const changes = { 'f_arrayN_in.txt': Buffer.from('5\na b c\n') };
@@ -2251,7 +2249,7 @@ inEachLanguage('Predict first holds back, out of the page\'s text, what the read
     const text = () => pageText(page);
     const next = view.getByRole('button', { name: t('stepview.next'), exact: true });
     // held: the reader's part, its warning and its meaning, the number of reads, what the reads store
-    assert.equal(await outputOf(page, reader).textContent(), HELD(reader, undefined, t));
+    assert.equal(await outputOf(page, reader).textContent(), HELD(reader, t));
     assert.equal(await section.locator('.meanings li').count(), 0);
     assert.ok(!(await text()).includes(warning), 'the warning is nowhere on the page');
     await heldInView(view, 0, 'read 1');
@@ -2325,8 +2323,8 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
   const summaries = [...new Set([summaryOf(name, lang), summaryOf(name)])];
   // held: both parts, the mistake's transcript and status, what differs, what it does wrong
   const heldBoth = async (what) => {
-    assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), HELD(name, showTheirs, t), what);
-    assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), HELD(name, showTheirs, t), what);
+    assert.equal(await region(t('mistakes.transcriptLabel')).textContent(), HELD(name, t, showTheirs), what);
+    assert.equal(await region(t('mistakes.wrongOutput', { reader, name })).textContent(), HELD(name, t, showTheirs), what);
     assert.equal(await status.textContent(), '', what);
     assert.equal(await box.locator('.mistake-differs').textContent(), t('mistakes.differsHeld', { reader, name }), what);
     assert.equal(await box.locator('.mistake-parting').textContent(), '', what);
@@ -2335,7 +2333,7 @@ inEachLanguage('Predict first with a mistake: its reads predicted and scored apa
     for (const said of summaries)
       assert.doesNotMatch(await box.textContent(), new RegExp(escaped(said)), `${what}: its comment's explanation, in its sources too`);
   };
-  assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), HELD(reader, undefined, t));
+  assert.equal(await region(t('mistakes.rightOutput', { reader, name })).textContent(), HELD(reader, t));
   await heldBoth('at first');
   await noViolations(page, 'a mistake held back while predicting');
   await heldInView(mistakeView, 0, 'the mistake\'s read 1');
