@@ -39,9 +39,7 @@ async function start() {
     snapshot,
     keep,
     show: (result) => {
-      show(result);
-      showRules();
-      showUnseen(result);
+      showRun(result);
       unmarkPainted();
     },
     showSteps,
@@ -61,11 +59,8 @@ async function start() {
   makeLanguageMenu();
   onLanguage(() => {  // what the page shows of the run on screen, said again in the new language
     editors.forEach(showMarks);
-    if (shownRun()) {
-      show(shownRun());
-      showRules();
-      showUnseen(shownRun());
-    }
+    if (shownRun())
+      showRun(shownRun());
   });
   makeUnseenNotes();
   makeCasePicker([...ruleCases(), ...unseenCases()]);
@@ -98,6 +93,13 @@ async function start() {
   if (!await reopen(kept))
     run();
   busy('starting', false);
+}
+
+// showRun: a run on screen, with its rules' cases and the notes on its files' unseen bytes
+function showRun(result) {
+  show(result);
+  showRules();
+  showUnseen(result);
 }
 
 start();

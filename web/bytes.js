@@ -131,7 +131,9 @@ function leadOf(b) {
 // Where the characters that stand for bytes that are not UTF-8 start: byte B is U+EF00 + B
 // (U+EF80 to U+EFFF, in Unicode's private use area)
 export const STAND_INS = 0xef00;
-const standIns = (bytes) => String.fromCharCode(...Array.from(bytes, (b) => STAND_INS + b));
+
+// standIns: bytes as the characters that stand for them in the editor
+export const standIns = (bytes) => String.fromCharCode(...Array.from(bytes, (b) => STAND_INS + b));
 
 // hasCrlf: whether the bytes hold a CR LF
 export function hasCrlf(bytes) {

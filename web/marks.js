@@ -2,7 +2,7 @@
 // characters, the characters that cannot be seen and bytes that are not UTF-8 marked by style,
 // each of the last three with its name as title and accessible name
 
-import { hex, STAND_INS, utf8Pieces } from './bytes.js';
+import { hex, STAND_INS, standIns, utf8Pieces } from './bytes.js';
 import { $, element } from './dom.js';
 import { markOf } from './textmarks.js';
 
@@ -32,8 +32,7 @@ export function appendText(parent, text, crlf, all) {
 // in hex as its mark, each byte in its text as the character that stands for it in the editor
 export function badMark(bytes) {
   const titles = Array.from(bytes, (b) => markOf(STAND_INS + b).title);
-  return named('bad', { label: hex(bytes), title: titles.join('; ') },
-    String.fromCharCode(...Array.from(bytes, (b) => STAND_INS + b)));
+  return named('bad', { label: hex(bytes), title: titles.join('; ') }, standIns(bytes));
 }
 
 // named: an element of class holding text, its style showing mark.label, named by mark.title

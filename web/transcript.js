@@ -3,7 +3,7 @@
 // the meaning of its messages.  Both streams stand in the order written, standard error marked,
 // each line of text in an element of its own, so that a long line wraps with a mark at its left.
 
-import { STAND_INS, utf8Pieces } from './bytes.js';
+import { standIns, utf8Pieces } from './bytes.js';
 import { DATA } from './data.js';
 import { $, element } from './dom.js';
 import { appendText, badMark, marking } from './marks.js';
@@ -114,7 +114,7 @@ function chunksOf(result) {
     if (i === result.bytes.length || result.streams[i] !== result.streams[from]) {
       const err = result.streams[from] === 1;
       for (const piece of utf8Pieces(result.bytes.subarray(from, i)))
-        chunks.push(piece.bad ? { err, bad: piece.bad, text: String.fromCharCode(...Array.from(piece.bad, (b) => STAND_INS + b)) }
+        chunks.push(piece.bad ? { err, bad: piece.bad, text: standIns(piece.bad) }
           : { err, text: piece.text });
       from = i;
     }
